@@ -1,0 +1,51 @@
+import { callHost, listenHost } from "./host";
+
+function installHandler(postMessage: (message: unknown) => Promise<unknown>) {
+  window.webkit = { messageHandlers: { varnik: { postMessage } } };
+}
+
+afterEach(() => {
+  delete window.webkit;
+});
+
+describe("callHost", () => {
+  it("posts the command with its named arguments and yields the result", async () => {
+    const post = vi.fn(async () => ({ id: "d" }));
+    installHandler(post);
+    await expect(callHost("device_profile")).resolves.toEqual({ id: "d" });
+    await callHost("save_text_file", { defaultName: "a.csv", contents: "x" });
+    expect(post.mock.calls).toEqual([
+      [{ cmd: "device_profile", args: {} }],
+      [{ cmd: "save_text_file", args: { defaultName: "a.csv", contents: "x" } }],
+    ]);
+  });
+
+  it.each([
+    ["a string", "500:服务异常"],
+    ["an Error", new Error("500:服务异常")],
+  ])("passes on the host's text when WebKit rejects with %s", async (_kind, rejection) => {
+    installHandler(() => Promise.reject(rejection));
+    await expect(callHost("api_call", {})).rejects.toBe("500:服务异常");
+  });
+
+  it("fails with a status-less text when there is no host", async () => {
+    await expect(callHost("app_version")).rejects.toBe("0:未连接到桌面程序");
+  });
+});
+
+describe("listenHost", () => {
+  function push(event: string, payload: unknown) {
+    window.dispatchEvent(new CustomEvent("varnik-host-event", { detail: { event, payload } }));
+  }
+
+  it("hands over the payloads of its event only, until unsubscribed", () => {
+    const seen: unknown[] = [];
+    const stop = listenHost("update-progress", (payload) => seen.push(payload));
+    push("update-progress", 42);
+    push("something-else", 1);
+    window.dispatchEvent(new CustomEvent("varnik-host-event"));
+    stop();
+    push("update-progress", 43);
+    expect(seen).toEqual([42]);
+  });
+});

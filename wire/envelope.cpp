@@ -1,0 +1,144 @@
+#include "envelope.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+namespace wire {
+namespace {
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+CipherContext new_context() { return {EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free}; }
+
+std::uint32_t read_u32_be(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+bool gcm_decrypt(const EnvelopeKey& key, const std::uint8_t* nonce, const std::string& aad,
+                 const std::uint8_t* cipher, std::size_t cipher_size, const std::uint8_t* tag,
+                 std::string& plain) {
+    auto ctx = new_context();
+    if (!ctx) return false;
+    int len = 0;
+    plain.resize(cipher_size);
+    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, 12, nullptr) != 1 ||
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), nullptr, &len,
+                          reinterpret_cast<const unsigned char*>(aad.data()),
+                          static_cast<int>(aad.size())) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), out, &len, cipher, static_cast<int>(cipher_size)) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16,
+                            const_cast<std::uint8_t*>(tag)) != 1) {
+        return false;
+    }
+    int final_len = 0;
+    return EVP_DecryptFinal_ex(ctx.get(), out + len, &final_len) == 1;
+}
+
+}  // namespace
+
+std::string associated_data(std::string_view method, std::string_view api_path,
+                            std::uint32_t sealed_at) {
+    std::string aad = "DV1|";
+    aad += method;
+    aad += '|';
+    aad += api_path;
+    aad += '|';
+    aad += std::to_string(sealed_at);
+    return aad;
+}
+
+std::uint32_t seal_time_from_unix(std::int64_t unix_seconds) {
+    return unix_seconds < 0 ? 0 : static_cast<std::uint32_t>(unix_seconds);
+}
+
+Bytes seal_bytes(const EnvelopeKey& key, std::string_view method, std::string_view api_path,
+                 std::string_view plain, std::uint32_t sealed_at, const Nonce& nonce) {
+    Bytes out(kEnvelopeHeaderSize + plain.size() + kEnvelopeTagSize);
+    out[0] = 'D';
+    out[1] = 'V';
+    out[2] = 0x01;
+    out[3] = static_cast<std::uint8_t>(sealed_at >> 24);
+    out[4] = static_cast<std::uint8_t>(sealed_at >> 16);
+    out[5] = static_cast<std::uint8_t>(sealed_at >> 8);
+    out[6] = static_cast<std::uint8_t>(sealed_at);
+    std::copy(nonce.begin(), nonce.end(), out.begin() + 7);
+
+    const std::string aad = associated_data(method, api_path, sealed_at);
+    auto ctx = new_context();
+    int len = 0;
+    std::uint8_t* cipher = out.data() + kEnvelopeHeaderSize;
+    // AES-GCM with a valid key and nonce cannot fail short of memory exhaustion.
+    EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr);
+    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, 12, nullptr);
+    EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce.data());
+    EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.data()),
+                      static_cast<int>(aad.size()));
+    EVP_EncryptUpdate(ctx.get(), cipher, &len, reinterpret_cast<const unsigned char*>(plain.data()),
+                      static_cast<int>(plain.size()));
+    int final_len = 0;
+    EVP_EncryptFinal_ex(ctx.get(), cipher + len, &final_len);
+    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, 16, cipher + plain.size());
+    return out;
+}
+
+bool random_bytes(std::uint8_t* out, std::size_t size) {
+    return RAND_bytes(out, static_cast<int>(size)) == 1;
+}
+
+Result<nlohmann::json> seal_envelope(const EnvelopeKey& key, std::string_view method,
+                                     std::string_view api_path, std::string_view plain,
+                                     std::int64_t now_unix) {
+    Nonce nonce{};
+    if (!random_bytes(nonce.data(), nonce.size())) {
+        return Result<nlohmann::json>::failure("random source failed");
+    }
+    const Bytes sealed =
+        seal_bytes(key, method, api_path, plain, seal_time_from_unix(now_unix), nonce);
+    return nlohmann::json{{"v", 1}, {"d", base64_encode(sealed)}};
+}
+
+Result<nlohmann::json, OpenError> open_envelope(const EnvelopeKey& key, std::string_view method,
+                                                std::string_view api_path,
+                                                const nlohmann::json& envelope,
+                                                std::int64_t now_unix) {
+    using R = Result<nlohmann::json, OpenError>;
+    if (!envelope.is_object()) return R::failure(OpenError::kVersion);
+    const auto v = envelope.find("v");
+    const bool integer = v != envelope.end() && (v->is_number_integer() || v->is_number_unsigned());
+    if (!integer || v->get<std::int64_t>() != 1) return R::failure(OpenError::kVersion);
+
+    const auto d = envelope.find("d");
+    const std::string text = d != envelope.end() && d->is_string() ? d->get<std::string>() : "";
+    const auto bytes = base64_decode_strict(text);
+    if (!bytes) return R::failure(OpenError::kEncoding);
+    if (bytes->size() < kEnvelopeHeaderSize + kEnvelopeTagSize) {
+        return R::failure(OpenError::kTooShort);
+    }
+    const Bytes& b = *bytes;
+    if (b[0] != 'D' || b[1] != 'V' || b[2] != 0x01) return R::failure(OpenError::kMagic);
+
+    const std::uint32_t sealed_at = read_u32_be(b.data() + 3);
+    const std::int64_t drift = now_unix - static_cast<std::int64_t>(sealed_at);
+    if (drift > kEnvelopeWindowSeconds || drift < -kEnvelopeWindowSeconds) {
+        return R::failure(OpenError::kStale);
+    }
+
+    const std::size_t cipher_size = b.size() - kEnvelopeHeaderSize - kEnvelopeTagSize;
+    std::string plain;
+    if (!gcm_decrypt(key, b.data() + 7, associated_data(method, api_path, sealed_at),
+                     b.data() + kEnvelopeHeaderSize, cipher_size,
+                     b.data() + b.size() - kEnvelopeTagSize, plain)) {
+        return R::failure(OpenError::kAuthentication);
+    }
+    auto parsed = nlohmann::json::parse(plain, nullptr, false);
+    if (parsed.is_discarded()) return R::failure(OpenError::kNotJson);
+    return parsed;
+}
+
+}  // namespace wire
