@@ -1,0 +1,61 @@
+// Which contact number the order detail shows, and how it asks for a hidden one.
+import type { Order } from "./order-record";
+
+export const MIN_PHONE_DIGITS = 7;
+
+export type RevealRequest = {
+  dialToken: string;
+  purpose: "assign";
+  party: "shipper" | "driver";
+  orderId: number;
+  displayName: string;
+};
+
+export type ContactNumberPlan =
+  | { kind: "show"; number: string }
+  | { kind: "reveal"; request: RevealRequest }
+  | { kind: "none" };
+
+type ContactFields = Pick<
+  Order,
+  "id" | "phoneVisible" | "contactPhone" | "contactDialToken" | "contactName" | "shipperName"
+>;
+
+/** A visible, unmasked number is shown as is; otherwise the dial token is exchanged for it. */
+export function contactNumberPlan(order: ContactFields): ContactNumberPlan {
+  if (order.phoneVisible && !order.contactPhone.includes("*")) {
+    return { kind: "show", number: order.contactPhone };
+  }
+  if (order.contactDialToken === "") return { kind: "none" };
+  return {
+    kind: "reveal",
+    request: {
+      dialToken: order.contactDialToken,
+      purpose: "assign",
+      party: "shipper",
+      orderId: order.id,
+      displayName: order.contactName || order.shipperName || "货主",
+    },
+  };
+}
+
+/** The digits of a revealed number, or undefined when too few to dial. */
+export function usablePhoneDigits(phone: string): string | undefined {
+  const digits = phone.replace(/\D/g, "");
+  return digits.length >= MIN_PHONE_DIGITS ? digits : undefined;
+}
+
+/** What the number cell shows after the reveal failed. */
+export function numberAfterRevealFailure(order: Pick<Order, "contactPhone">): string {
+  return order.contactPhone || "号码加载失败";
+}
+
+export function numberCellText(shown: string, order: Pick<Order, "contactDialToken">): string {
+  if (shown) return shown;
+  return order.contactDialToken ? "号码加载中" : "接单后显示";
+}
+
+/** Only a real (unmasked) number gets a copy button. */
+export function isCopyableNumber(shown: string): boolean {
+  return shown !== "" && !shown.includes("*");
+}

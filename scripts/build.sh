@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the UI and the native programs against the development settings.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+cd "$VARNIK_ROOT"
+bash scripts/setup.sh
+bash scripts/dev-settings.sh
+npx vite build --logLevel warn
+cmake -S . -B "$VARNIK_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVARNIK_BACKEND_ORIGIN="$VARNIK_DEMO_ORIGIN" \
+  -DVARNIK_ENVELOPE_KEY_FILE="$VARNIK_ROOT/dev/envelope.key" \
+  -DVARNIK_EXTRA_CA_FILE="$VARNIK_ROOT/dev/tls/cert.pem" >/dev/null
+cmake --build "$VARNIK_BUILD" -j"$(nproc)"
