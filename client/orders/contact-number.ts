@@ -12,9 +12,7 @@ export type RevealRequest = {
 };
 
 export type ContactNumberPlan =
-  | { kind: "show"; number: string }
-  | { kind: "reveal"; request: RevealRequest }
-  | { kind: "none" };
+  { kind: "show"; number: string } | { kind: "reveal"; request: RevealRequest } | { kind: "none" };
 
 type ContactFields = Pick<
   Order,

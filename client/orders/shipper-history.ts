@@ -29,9 +29,7 @@ function sampleValue(x: unknown): number | undefined {
 export function readShipperHistory(x: unknown): ShipperHistory | undefined {
   const json = asObject(x);
   if (!json || !Array.isArray(json.samples)) return undefined;
-  const samples = json.samples
-    .map(sampleValue)
-    .filter((n): n is number => n !== undefined);
+  const samples = json.samples.map(sampleValue).filter((n): n is number => n !== undefined);
   if (samples.length === 0) return undefined;
   return {
     samples,
