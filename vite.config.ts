@@ -1,5 +1,8 @@
 import { defineConfig } from "vitest/config";
 
+// The host serves the login logo under this one fixed name.
+const LOGO_FILE = "assets/login-logo-Q_6GUFP3.png";
+
 // The host embeds exactly the files of this build: index.html, one script,
 // one style sheet and the login logo, so everything is bundled into one chunk.
 export default defineConfig({
@@ -16,10 +19,11 @@ export default defineConfig({
       output: {
         inlineDynamicImports: true,
         entryFileNames: "assets/app-[hash].js",
-        assetFileNames: (info) =>
-          info.names.some((name) => name.endsWith(".css"))
-            ? "assets/app-[hash][extname]"
-            : "assets/[name]-[hash][extname]",
+        assetFileNames: (info) => {
+          if (info.names.some((name) => name.endsWith(".css"))) return "assets/app-[hash][extname]";
+          if (info.names.includes("login-logo.png")) return LOGO_FILE;
+          return "assets/[name]-[hash][extname]";
+        },
       },
     },
   },

@@ -1,12 +1,4 @@
-import { StrictMode } from "react";
-import { createRoot } from "react-dom/client";
+import { restoreReminders } from "./contacts/reminders/reminders";
+import { startUp } from "./core/startUp";
 
-function Placeholder() {
-  return <h1>VarnikCRM</h1>;
-}
-
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <Placeholder />
-  </StrictMode>,
-);
+void startUp(document.getElementById("root")!, restoreReminders);

@@ -33,7 +33,13 @@ describe("request arguments", () => {
   it.each([
     ["GET with a body sends a null body", "GET", { body: { a: 1 } }, {}, null],
     ["POST without options sends empty objects", "POST", undefined, {}, {}],
-    ["POST sends its body and query", "POST", { body: { a: 1 }, query: { q: "x" } }, { q: "x" }, { a: 1 }],
+    [
+      "POST sends its body and query",
+      "POST",
+      { body: { a: 1 }, query: { q: "x" } },
+      { q: "x" },
+      { a: 1 },
+    ],
   ] as const)("%s", async (_name, method, options, query, body) => {
     fakeHost({ api_call: () => ({ ok: true }) });
     await expect(apiRequest(method, "/orders", options)).resolves.toEqual({ ok: true });

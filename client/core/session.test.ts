@@ -71,7 +71,11 @@ describe("normalizeSession", () => {
 
   it.each([
     ["permissions first", { permissions: ["a"], dorvelPermissions: ["b"] }, ["a"]],
-    ["the other list when permissions is not one", { permissions: "a", dorvelPermissions: [1] }, ["1"]],
+    [
+      "the other list when permissions is not one",
+      { permissions: "a", dorvelPermissions: [1] },
+      ["1"],
+    ],
     ["an empty list is still a list", { permissions: [], dorvelPermissions: ["b"] }, []],
     ["the previous list without either", {}, ["old"]],
   ])("permissions: %s", (_name, employee, permissions) => {
@@ -156,7 +160,11 @@ describe("restoreSession", () => {
     fakeHost({
       api_call: () => ({ employee: { id: 7, username: "zhangsan", workStatus: "resting" } }),
     });
-    const stored = makeSession({ token: "restore-token", displayName: "张三", pendingAcceptCount: 4 });
+    const stored = makeSession({
+      token: "restore-token",
+      displayName: "张三",
+      pendingAcceptCount: 4,
+    });
     const session = await restoreSession(stored);
     expect(apiCalls()).toEqual(["GET /auth/me"]);
     expect(callsOf("api_call")[0].token).toBe("restore-token");

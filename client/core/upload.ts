@@ -20,7 +20,10 @@ function readBase64(file: Blob): Promise<string> {
  * Uploads one image for the given purpose and yields the host's result ({ key, fileName, … }).
  * A failure of the host's upload reaches the caller as the host's own text.
  */
-export async function uploadImage(file: Blob & { name?: string }, purpose: string): Promise<unknown> {
+export async function uploadImage(
+  file: Blob & { name?: string },
+  purpose: string,
+): Promise<unknown> {
   const session = await loadSession();
   if (!session) throw new ApiError(401, "登录已失效，请重新登录");
   let dataB64: string;

@@ -1,0 +1,6 @@
+import type { ReactNode } from "react";
+
+/** The layer above the lock overlay; it holds the update prompt alone. */
+export function TopLayer({ children }: { children?: ReactNode }) {
+  return <div className="top-layer">{children}</div>;
+}

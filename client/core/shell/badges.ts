@@ -1,0 +1,22 @@
+import { asNumber, asObject } from "../values";
+
+export type BadgeCounts = { message: number; workbench: number; pending: number };
+
+export const NO_BADGES: BadgeCounts = { message: 0, workbench: 0, pending: 0 };
+
+/** Reads GET /me/badges; the message count falls back to unread notifications only when absent. */
+export function readBadges(answer: unknown): BadgeCounts {
+  const badges = asObject(answer) ?? {};
+  const hasMessageBadge = badges.messageBadge !== undefined && badges.messageBadge !== null;
+  return {
+    message: asNumber(hasMessageBadge ? badges.messageBadge : badges.unreadNotifications),
+    workbench: asNumber(badges.workbenchBadge),
+    pending: asNumber(badges.pendingAcceptCount),
+  };
+}
+
+/** The badge text of a count, or empty text when no badge shows. */
+export function badgeText(count: number): string {
+  if (!(count > 0)) return "";
+  return count > 99 ? "99+" : String(count);
+}

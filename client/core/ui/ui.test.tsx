@@ -1,0 +1,81 @@
+import { fireEvent, render, screen } from "@testing-library/react";
+import { Banner } from "./Banner";
+import { Dialog } from "./Dialog";
+import { StatTile } from "./StatTile";
+import { SubPageHeader } from "./SubPageHeader";
+
+describe("Dialog", () => {
+  function renderDialog() {
+    const onClose = vi.fn();
+    render(
+      <Dialog title="录入结果" onClose={onClose}>
+        <input aria-label="备注" />
+      </Dialog>,
+    );
+    return onClose;
+  }
+
+  it.each([
+    ["Escape", () => fireEvent.keyDown(window, { key: "Escape" })],
+    [
+      "a press on the backdrop",
+      () => fireEvent.mouseDown(screen.getByRole("dialog").parentElement!),
+    ],
+    ["关闭", () => fireEvent.click(screen.getByRole("button", { name: "关闭" }))],
+  ])("closes on %s", (_name, act) => {
+    const onClose = renderDialog();
+    act();
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("stays open for presses and keys inside the box", () => {
+    const onClose = renderDialog();
+    fireEvent.mouseDown(screen.getByRole("dialog"));
+    fireEvent.mouseDown(screen.getByLabelText("备注"));
+    fireEvent.keyDown(screen.getByLabelText("备注"), { key: "Enter" });
+    expect(onClose).not.toHaveBeenCalled();
+    expect(screen.getByRole("dialog", { name: "录入结果" })).toBeInTheDocument();
+  });
+
+  it("ignores Escape while the lock overlay makes it inert", () => {
+    const onClose = vi.fn();
+    render(
+      <div inert>
+        <Dialog title="录入结果" onClose={onClose}>
+          内容
+        </Dialog>
+      </div>,
+    );
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(onClose).not.toHaveBeenCalled();
+  });
+});
+
+describe("small elements", () => {
+  it.each([
+    [undefined, "—"],
+    ["", "—"],
+    [0, "0"],
+    ["¥8,000", "¥8,000"],
+  ])("StatTile with value %j shows %j", (value, shown) => {
+    render(<StatTile label="本月成交" value={value} />);
+    expect(screen.getByText("本月成交").nextSibling).toHaveTextContent(shown);
+  });
+
+  it.each([
+    [undefined, "banner-warn"],
+    ["bad", "banner-bad"],
+    ["ok", "banner-ok"],
+  ] as const)("Banner tone %j", (tone, className) => {
+    render(<Banner tone={tone}>已保存</Banner>);
+    expect(screen.getByText("已保存")).toHaveClass("banner", className);
+  });
+
+  it("SubPageHeader goes back", () => {
+    const onBack = vi.fn();
+    render(<SubPageHeader title="通讯录" onBack={onBack} />);
+    fireEvent.click(screen.getByRole("button", { name: "返回" }));
+    expect(onBack).toHaveBeenCalledTimes(1);
+    expect(screen.getByRole("heading", { name: "通讯录" })).toBeInTheDocument();
+  });
+});
