@@ -6,7 +6,7 @@ const SHANGHAI_OFFSET_MS = 8 * 60 * 60 * 1000;
 const WHOLE_NUMBER = /^\d+$/;
 
 /** Trimmed text with its first "T" as a blank and any fraction of seconds dropped. */
-export function normaliseWallClock(text: string): string {
+function normaliseWallClock(text: string): string {
   return text
     .trim()
     .replace("T", " ")

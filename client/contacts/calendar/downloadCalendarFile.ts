@@ -1,6 +1,11 @@
 // Offers the calendar file of an agreed time as a download.
 import { browserDownload, type FileDownload } from "../platform/fileDownload";
-import { CALENDAR_MIME_TYPE, calendarFileName, calendarText, type CalendarEvent } from "./calendarFile";
+import {
+  CALENDAR_MIME_TYPE,
+  calendarFileName,
+  calendarText,
+  type CalendarEvent,
+} from "./calendarFile";
 
 /** Yields whether a file was offered (an unreadable time gives none). */
 export function downloadCalendarFile(

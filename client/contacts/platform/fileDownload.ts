@@ -1,6 +1,8 @@
 // Offers a text file as a download through a Blob link (the host saves it); a link to the
 // app's own scheme would fail, a Blob does not.
 
+const BLOB_LIFETIME_MS = 60_000;
+
 export type FileDownload = (fileName: string, mimeType: string, text: string) => void;
 
 export const browserDownload: FileDownload = (fileName, mimeType, text) => {
@@ -12,5 +14,6 @@ export const browserDownload: FileDownload = (fileName, mimeType, text) => {
   document.body.appendChild(link);
   link.click();
   link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 0);
+  // The host fetches the Blob after the click returns; keep it alive well past that.
+  setTimeout(() => URL.revokeObjectURL(url), BLOB_LIFETIME_MS);
 };

@@ -4,10 +4,10 @@ import { LONGEST_TIMER_WAIT_MS, createReminderService } from "./reminderService"
 import { REMINDER_STORE_KEY, readReminders, type Reminder } from "./reminderStore";
 
 function setUp(stored?: Reminder[] | string, allowed = true) {
-  const initial =
-    stored === undefined
-      ? {}
-      : { [REMINDER_STORE_KEY]: typeof stored === "string" ? stored : JSON.stringify(stored) };
+  const initial: Record<string, string> = {};
+  if (stored !== undefined) {
+    initial[REMINDER_STORE_KEY] = typeof stored === "string" ? stored : JSON.stringify(stored);
+  }
   const store = memoryStore(initial);
   const notifications = fakeNotifications(allowed);
   const service = createReminderService({ store, notifications });
@@ -142,8 +142,11 @@ describe("firing", () => {
   it("waits out a reminder 40 days ahead in capped steps and fires it 30 minutes early", async () => {
     vi.setSystemTime(shanghai("2024-05-01 09:00:00"));
     const { service, notifications } = setUp();
+    const timerStarts = vi.spyOn(globalThis, "setTimeout");
     await service.bookLeadReminder(8, "远", "2024-06-10 09:00", "");
     const fireAt = shanghai("2024-06-10 08:30:00");
+    // A longer wait overflows to an immediate timer in browsers.
+    expect(timerStarts.mock.calls.map(([, wait]) => wait)).toEqual([LONGEST_TIMER_WAIT_MS]);
     vi.advanceTimersByTime(LONGEST_TIMER_WAIT_MS);
     expect(notifications.shown).toEqual([]);
     vi.advanceTimersByTime(fireAt - Date.now() - 1);

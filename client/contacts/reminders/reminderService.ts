@@ -67,7 +67,7 @@ export function createReminderService({ store, notifications }: ReminderDependen
           arm(reminder);
         }
       },
-      wait,
+      Math.min(wait, LONGEST_TIMER_WAIT_MS),
     );
     timers.set(reminder.key, timer);
   }
@@ -89,7 +89,12 @@ export function createReminderService({ store, notifications }: ReminderDependen
   }
 
   /** Books (or replaces) the reminder of a lead's agreed shipment; yields whether notifications are allowed. */
-  function bookLeadReminder(leadId: number, name: string, at: string, note: string): Promise<boolean> {
+  function bookLeadReminder(
+    leadId: number,
+    name: string,
+    at: string,
+    note: string,
+  ): Promise<boolean> {
     const allowed = notifications.requestPermission();
     schedule(leadReminderText(leadId, name, at, note), at, LEAD_REMINDER_ADVANCE_MINUTES);
     return allowed;

@@ -21,7 +21,13 @@ export function readReminders(store: KeyValueStore): Reminder[] {
   for (const entry of asObjectList(readStoredJson(store, REMINDER_STORE_KEY))) {
     const { key, fireAt } = entry;
     if (typeof key !== "string" || typeof fireAt !== "number" || !Number.isFinite(fireAt)) continue;
-    reminders.push({ key, title: asText(entry.title), body: asText(entry.body), at: asText(entry.at), fireAt });
+    reminders.push({
+      key,
+      title: asText(entry.title),
+      body: asText(entry.body),
+      at: asText(entry.at),
+      fireAt,
+    });
   }
   return reminders;
 }

@@ -6,7 +6,12 @@ export const CONTACT_REMINDER_ADVANCE_MINUTES = 30;
 
 export type ReminderText = { key: string; title: string; body: string };
 
-export function leadReminderText(leadId: number, name: string, at: string, note: string): ReminderText {
+export function leadReminderText(
+  leadId: number,
+  name: string,
+  at: string,
+  note: string,
+): ReminderText {
   const body = [at.trim(), note.trim()].filter((part) => part !== "").join(" · ");
   return {
     key: `lead:${leadId}:${at}`,
