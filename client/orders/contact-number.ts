@@ -1,4 +1,6 @@
 // Which contact number the order detail shows, and how it asks for a hidden one.
+import { errorMessage } from "../core/apiError";
+import { asObject, asText } from "../core/values";
 import type { Order } from "./order-record";
 
 export const MIN_PHONE_DIGITS = 7;
@@ -43,9 +45,20 @@ export function usablePhoneDigits(phone: string): string | undefined {
   return digits.length >= MIN_PHONE_DIGITS ? digits : undefined;
 }
 
-/** What the number cell shows after the reveal failed. */
-export function numberAfterRevealFailure(order: Pick<Order, "contactPhone">): string {
-  return order.contactPhone || "号码加载失败";
+/** The real number of a reveal answer (`phone`), kept as digits; undefined when too few. */
+export function revealedNumber(response: unknown): string | undefined {
+  return usablePhoneDigits(asText(asObject(response)?.phone));
+}
+
+/** After a failed reveal the cell falls back to the number as received; the notice says why. */
+export function contactRevealFailure(
+  order: Pick<Order, "contactPhone">,
+  error: unknown,
+): { shown: string; notice: string } {
+  return {
+    shown: order.contactPhone || "号码加载失败",
+    notice: errorMessage(error, "货主号码加载失败"),
+  };
 }
 
 export function numberCellText(shown: string, order: Pick<Order, "contactDialToken">): string {

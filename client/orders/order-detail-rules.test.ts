@@ -1,7 +1,10 @@
+import { ApiError } from "../core/apiError";
 import {
   contactNumberPlan,
+  contactRevealFailure,
   isCopyableNumber,
   numberCellText,
+  revealedNumber,
   usablePhoneDigits,
 } from "./contact-number";
 import { copyRows } from "./copy-rows";
@@ -45,6 +48,23 @@ describe("contact number", () => {
   it("needs seven digits from a reveal", () => {
     expect(usablePhoneDigits("138-0013-8000")).toBe("13800138000");
     expect(usablePhoneDigits("123 456")).toBeUndefined();
+  });
+
+  it.each([
+    [{ phone: "138-0013-8000" }, "13800138000"],
+    [{ phone: "123456" }, undefined],
+    [{ phone: 13800138000 }, undefined],
+    [null, undefined],
+  ])("reads the reveal answer %o as %s", (response, digits) => {
+    expect(revealedNumber(response)).toBe(digits);
+  });
+
+  it.each([
+    [{ contactPhone: "138****0000" }, new ApiError(403, "无权查看"), "138****0000", "无权查看"],
+    [{}, new ApiError(0, ""), "号码加载失败", "货主号码加载失败"],
+    [{}, "boom", "号码加载失败", "货主号码加载失败"],
+  ])("falls back after a failed reveal of %o", (json, error, shown, notice) => {
+    expect(contactRevealFailure(order(json), error)).toEqual({ shown, notice });
   });
 
   it("tells why the cell is empty and copies only real numbers", () => {

@@ -3,6 +3,7 @@ import {
   EMPTY_ORDER_FORM,
   createOrderBody,
   createOrderError,
+  createdOrderId,
   fillFromParse,
   type OrderForm,
 } from "./order-entry";
@@ -84,5 +85,17 @@ describe("create body", () => {
     [{ dest: "" }, "联系人、电话、出发地、目的地要填全"],
   ])("validation of %o", (change, error) => {
     expect(createOrderError({ ...FORM, ...change })).toBe(error);
+  });
+});
+
+describe("create answer", () => {
+  it.each<[unknown, object]>([
+    [{ order: { id: 42, orderNo: "ZD1" } }, { id: 42 }],
+    [{ order: { id: "7" } }, { id: 7 }],
+    [{ order: { id: 0 } }, { error: "录入失败" }],
+    [{ id: 42 }, { error: "录入失败" }],
+    [null, { error: "录入失败" }],
+  ])("%o gives %o", (response, outcome) => {
+    expect(createdOrderId(response)).toEqual(outcome);
   });
 });

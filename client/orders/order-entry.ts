@@ -1,4 +1,6 @@
 // From a parse result to the entry form, and from the form to the create request.
+import { asObject } from "../core/values";
+import { readOrder } from "./order-record";
 import type { ParseResult } from "./text-parser/parse-order-text";
 
 export type OrderForm = {
@@ -31,6 +33,7 @@ export const EMPTY_ORDER_FORM: OrderForm = {
 
 export const NOTHING_RECOGNISED = "没认出内容。可以按模板写，也可以直接说姓名、电话和从哪到哪。";
 export const REQUIRED_FIELDS_MISSING = "联系人、电话、出发地、目的地要填全";
+export const CREATE_FAILED = "录入失败";
 
 export type FillOutcome =
   { kind: "error"; error: string } | { kind: "filled"; form: OrderForm; message: string };
@@ -105,4 +108,10 @@ export function createOrderError(form: OrderForm): string | undefined {
     form.contactPhone.replace(/\D/g, "").length >= 7 &&
     [form.contactName, form.origin, form.dest].every((text) => text.trim() !== "");
   return complete ? undefined : REQUIRED_FIELDS_MISSING;
+}
+
+/** The new order's id from the create answer; an answer without a readable order is a failure. */
+export function createdOrderId(response: unknown): { id: number } | { error: string } {
+  const order = readOrder(asObject(response)?.order);
+  return order ? { id: order.id } : { error: CREATE_FAILED };
 }

@@ -1,5 +1,5 @@
 // Profit samples of past deals with a shipper, as the order response carries them.
-import { asNumber, asObject, asObjectList, asText } from "../core/values";
+import { asNumber, asObject, asObjectList, asOptionalNumber, asText } from "../core/values";
 
 export type OwnDeal = { orderNo: string; earned: number; at: string };
 
@@ -18,12 +18,8 @@ function isGiven(x: unknown): boolean {
 
 /** A null or blank sample is a deal that earned nothing; anything unreadable is no sample. */
 function sampleValue(x: unknown): number | undefined {
-  if (x === null) return 0;
-  if (typeof x === "number") return Number.isFinite(x) ? x : undefined;
-  if (typeof x !== "string") return undefined;
-  if (x.trim() === "") return 0;
-  const n = Number(x);
-  return Number.isFinite(n) ? n : undefined;
+  if (x === null || (typeof x === "string" && x.trim() === "")) return 0;
+  return asOptionalNumber(x);
 }
 
 export function readShipperHistory(x: unknown): ShipperHistory | undefined {

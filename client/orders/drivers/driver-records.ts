@@ -51,9 +51,9 @@ export function readDriverRecommendations(response: unknown): DriverRecommendati
 
 /** Search answers may carry numbers where texts are expected. */
 function looseText(x: unknown): string {
-  if (typeof x === "string") return x;
-  if (typeof x === "number" || typeof x === "boolean") return String(x);
-  return "";
+  if (typeof x !== "number") return asText(x);
+  const n = asOptionalNumber(x);
+  return n === undefined ? "" : String(n);
 }
 
 export function readDriverSearch(response: unknown): DriverSearchResult[] {

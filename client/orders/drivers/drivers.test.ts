@@ -63,7 +63,9 @@ describe("recommendations", () => {
 
   it("reads search results whose phone converts to text", () => {
     expect(
-      readDriverSearch({ items: [{ phone: 13911112222, name: null }, { phone: "" }] }),
+      readDriverSearch({
+        items: [{ phone: 13911112222, name: null }, { phone: "" }, { phone: true }],
+      }),
     ).toEqual([{ phone: "13911112222", name: "", plate: "", dialToken: "" }]);
   });
 

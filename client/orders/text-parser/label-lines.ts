@@ -1,4 +1,5 @@
 // First pass: form lines of one label and a value ("电话：138…") fill their field directly.
+import { FIELD_LABEL_SOURCE } from "./field-labels";
 import { emptyParseFields, type ParseField, type ParseFields } from "./parse-fields";
 import {
   LENGTH_SOURCE,
@@ -43,12 +44,35 @@ const FREE_TEXT_FIELD: ParseField = "remark";
 
 export type LabelPassResult = { fields: ParseFields; keptLines: string[] };
 
+type SplitValue = { value: string; pieces: string[] };
+
+/** Chat punctuation left at either end once a piece is cut out ("张三，13705551234"). */
+const LOOSE_ENDS = /^[\s，。；、|｜/]+|[\s，。；、|｜/]+$/g;
+
+function withoutLooseEnds(text: string): string {
+  return collapseBlanks(text).replace(LOOSE_ENDS, "");
+}
+
+/**
+ * A phone line is the mobile number in it ("+86" dropped); what else it says goes on to the
+ * later steps ("13705551234 魏晓峰"). Without a mobile number (a landline, digits in groups)
+ * the whole value is the phone.
+ */
+function splitPhone(value: string): SplitValue {
+  const mobile = new RegExp(MOBILE_SOURCE).exec(value);
+  if (!mobile) return { value, pieces: [] };
+  const end = mobile.index + mobile[0].length;
+  const rest = withoutLooseEnds(`${value.slice(0, mobile.index)} ${value.slice(end)}`);
+  return { value: mobile[1], pieces: rest === "" ? [] : [rest] };
+}
+
 /**
  * Splits a value into what stays in its field and the pieces that later steps recognise on
  * their own ("魏晓峰 13705551234": the number is the phone, not part of the name).
  */
-function splitValue(field: ParseField, value: string): { value: string; pieces: string[] } {
+function splitValue(field: ParseField, value: string): SplitValue {
   if (field === FREE_TEXT_FIELD) return { value, pieces: [] };
+  if (field === "phone") return splitPhone(value);
   const pieces: string[] = [];
   let rest = value;
   for (const piece of OWN_PIECES) {
@@ -58,7 +82,17 @@ function splitValue(field: ParseField, value: string): { value: string; pieces: 
       return " ";
     });
   }
-  return { value: collapseBlanks(rest), pieces };
+  return { value: pieces.length > 0 ? withoutLooseEnds(rest) : rest, pieces };
+}
+
+/** Where another labelled field starts inside a value ("上海 卸货地：广州"). */
+const NEXT_LABEL = new RegExp(String.raw`[\s，。；、|｜/](?=(?:${FIELD_LABEL_SOURCE})\s*[:：])`);
+
+/** A value ends where the line goes on with another label; that rest is read as free text. */
+function cutAtNextLabel(field: ParseField, value: string): { value: string; rest: string } {
+  const at = field === FREE_TEXT_FIELD ? -1 : value.search(NEXT_LABEL);
+  if (at < 0) return { value, rest: "" };
+  return { value: withoutLooseEnds(value.slice(0, at)), rest: value.slice(at + 1).trim() };
 }
 
 export function labelPass(text: string): LabelPassResult {
@@ -74,9 +108,11 @@ export function labelPass(text: string): LabelPassResult {
       keptLines.push(line);
       continue;
     }
-    const { value, pieces } = splitValue(row.field, row.match[1].trim());
+    const own = cutAtNextLabel(row.field, row.match[1].trim());
+    const { value, pieces } = splitValue(row.field, own.value);
     if (value !== "") fields[row.field] = value;
     if (pieces.length > 0) keptLines.push(pieces.join(" "));
+    if (own.rest !== "") keptLines.push(own.rest);
   }
   return { fields, keptLines };
 }

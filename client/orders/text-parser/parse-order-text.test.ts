@@ -176,9 +176,56 @@ describe("ordinary messages the rules must not garble", () => {
       { time: D1, phone: "13705551234" },
     ],
     ["a label line of only a mobile", "货主：13705551234", { name: "", phone: "13705551234" }],
+    [
+      "name after a phone line's mobile",
+      "电话：13705551234 魏晓峰",
+      { name: "魏晓峰", phone: "13705551234" },
+    ],
+    ["+86 on a phone line", "手机：+8613705551234", { phone: "13705551234" }],
+    [
+      "comma between name and mobile",
+      "联系人：魏晓峰，13705551234",
+      { name: "魏晓峰", phone: "13705551234" },
+    ],
+    [
+      "a note after a phone line's mobile",
+      "手机号：13705551234（微信同号）",
+      { phone: "13705551234", missed: "（微信同号）" },
+    ],
+    [
+      "发货地址 and 收货地址 inside one line",
+      "张三 13800138000 发货地址：临沂 收货地址：青岛",
+      { name: "张三", origin: "临沂", dest: "青岛", missed: "" },
+    ],
     ["块钱 after a labelled price", "运费3800块钱", { freight: "3800", missed: "" }],
     ["块钱 after a bare price", "上海到苏州 2600 块钱", { freight: "2600", missed: "" }],
     ["stop word after a name label", "货主 老客户 张三", { name: "张三" }],
+    [
+      "装货 as a verb before a mobile",
+      "张三 明天装货 13705551234",
+      { name: "张三", phone: "13705551234", origin: "", time: D1 },
+    ],
+    [
+      "装货 as a verb before a price",
+      "明天装货 运费3000 上海到广州",
+      { origin: "上海", dest: "广州", freight: "3000", time: D1 },
+    ],
+    [
+      "a length after the vehicle label",
+      "车型 9.6米厢货",
+      { name: "", vehicle: "厢货", length: "9.6", missed: "车型" },
+    ],
+    [
+      "a weight after the goods label",
+      "货物 20吨钢材",
+      { name: "", cargo: "钢材", weight: "20", missed: "货物" },
+    ],
+    ["two labels on one form line", "出发地：上海 到达地：广州", { origin: "上海", dest: "广州" }],
+    [
+      "a labelled time and a route after a name line",
+      "货主：张三 装货时间：后天 上海到广州",
+      { name: "张三", time: D2, origin: "上海", dest: "广州", missed: "" },
+    ],
   ])("%s", (_, message, expected) => {
     expect(parseOrderText(message)).toMatchObject(expected);
   });
