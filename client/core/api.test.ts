@@ -95,6 +95,19 @@ describe("the 401 rule", () => {
     expect(logouts).toBe(0);
   });
 
+  it("leaves a newer sign-in alone when a call made with the old token ends in 401", async () => {
+    await saveSession(makeSession({ token: "old" }));
+    let answer: (failure: unknown) => void = () => undefined;
+    fakeHost({ api_call: () => new Promise((_resolve, fail) => (answer = fail)) });
+    const pending = apiRequest("GET", "/me/badges").catch((e: unknown) => e);
+    await vi.waitFor(() => expect(callsOf("api_call")).toHaveLength(1));
+    await saveSession(makeSession({ token: "new" }));
+    answer("401:登录已失效，请重新登录");
+    expect(await pending).toMatchObject({ status: 401 });
+    expect((await loadSession())?.token).toBe("new");
+    expect(logouts).toBe(0);
+  });
+
   it("does not log out on other statuses", async () => {
     failWith("403:没有权限");
     await saveSession(makeSession());

@@ -17,6 +17,12 @@ async function settleToken(options: ApiOptions): Promise<string | null> {
   return session?.token ?? null;
 }
 
+// A late 401 for a token that a newer sign-in has already replaced must not end that sign-in.
+async function stillSignedInWith(token: string): Promise<boolean> {
+  const current = await loadSession();
+  return !current || current.token === token;
+}
+
 /** Calls the backend; fails with an ApiError, and a 401 on a call with a token ends the Session. */
 export async function apiRequest(
   method: "GET" | "POST",
@@ -34,7 +40,7 @@ export async function apiRequest(
     });
   } catch (failure) {
     const error = toApiError(failure);
-    if (error.status === 401 && token) {
+    if (error.status === 401 && token && (await stillSignedInWith(token))) {
       await clearSession();
       window.dispatchEvent(new Event(LOGOUT_EVENT));
     }

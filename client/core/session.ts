@@ -115,6 +115,12 @@ export async function saveSession(session: Session | undefined): Promise<void> {
   localStorage.setItem(SESSION_KEY, JSON.stringify({ ...session, token: sealed }));
 }
 
+/** Writes a changed Session only while it is still the stored one, so a logout meanwhile wins. */
+export async function saveChangedSession(session: Session): Promise<void> {
+  const stored = await loadSession();
+  if (stored?.token === session.token) await saveSession(session);
+}
+
 export function clearSession(): Promise<void> {
   return saveSession(undefined);
 }

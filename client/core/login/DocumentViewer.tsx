@@ -49,8 +49,9 @@ export function DocumentViewer({ doc, onClose, onSwitch }: DocumentViewerProps) 
           关闭
         </button>
       </header>
-      <div className="document-scroll">
-        <article className="document-column" key={doc}>
+      {/* Keyed by the document so that a switch starts at the top of the new text. */}
+      <div className="document-scroll" key={doc}>
+        <article className="document-column">
           <h1 className="document-title">{legal.longTitle}</h1>
           {legal.blocks.map((block, index) => (
             <Block key={index} block={block} onSwitch={onSwitch} />

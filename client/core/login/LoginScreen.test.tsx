@@ -136,6 +136,15 @@ describe("LoginScreen", () => {
     expect(screen.getByRole("checkbox")).toBeChecked();
   });
 
+  it("shows a linked document from its top", () => {
+    renderLogin();
+    fireEvent.click(screen.getByRole("button", { name: "《隐私政策》" }));
+    const scroller = () => screen.getByRole("document").querySelector(".document-scroll")!;
+    scroller().scrollTop = 2400;
+    fireEvent.click(screen.getByRole("button", { name: "阅读《用户协议》" }));
+    expect(scroller().scrollTop).toBe(0);
+  });
+
   it("reports its first paint", async () => {
     renderLogin();
     await waitFor(() => expect(reportFirstPaint).toHaveBeenCalledTimes(1));

@@ -18,8 +18,15 @@ export function LoginScreen({ onSignedIn }: { onSignedIn: (session: Session) => 
   const [busy, setBusy] = useState(false);
 
   useEffect(() => {
-    const frame = requestAnimationFrame(reportFirstPaint);
-    return () => cancelAnimationFrame(frame);
+    // A frame callback runs just before the paint; the task queued from it runs after it.
+    let timer = 0;
+    const frame = requestAnimationFrame(() => {
+      timer = window.setTimeout(reportFirstPaint, 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      window.clearTimeout(timer);
+    };
   }, []);
 
   const complete = account.trim() !== "" && password !== "";

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { saveSession } from "../session";
 import { LOCKED_KEY, SESSION_KEY } from "../storageKeys";
 import { apiCalls, fakeHost, makeSession } from "../testing/fakeHost";
@@ -84,6 +84,44 @@ describe("AppRoot", () => {
       window.dispatchEvent(new Event("qx-logout"));
     });
     expect(screen.getByRole("heading", { name: "员工登录" })).toBeInTheDocument();
+    expect(localStorage.getItem(LOCKED_KEY)).toBeNull();
+  });
+
+  it("keeps a logout that happens while the work status is being switched", async () => {
+    let answerSwitch: (value: unknown) => void = () => undefined;
+    serve({
+      ...signedIn,
+      "POST /me/work-status": () => new Promise((resolve) => (answerSwitch = resolve)),
+    });
+    render(<AppRoot stored={await storeSignedIn()} />);
+    fireEvent.click(await screen.findByRole("button", { name: /接单中/ }));
+    await vi.waitFor(() => expect(apiCalls()).toContain("POST /me/work-status"));
+    fireEvent.click(screen.getByRole("button", { name: "锁屏" }));
+    fireEvent.click(await screen.findByRole("button", { name: "退出登录" }));
+    await act(async () => answerSwitch({ workStatus: "resting" }));
+    expect(screen.getByRole("heading", { name: "员工登录" })).toBeInTheDocument();
+    expect(localStorage.getItem(SESSION_KEY)).toBeNull();
+  });
+
+  it("drops a lock mark left beside a Session that could not be read", async () => {
+    serve({
+      "POST /auth/login": () => ({ token: "t-2", employee: { id: 7, username: "zhangsan" } }),
+      "GET /auth/desktop-lock": () => ({ desktopLockSet: true }),
+      "GET /me/badges": () => ({}),
+    });
+    localStorage.setItem(LOCKED_KEY, "1");
+    render(<AppRoot />);
+    fireEvent.change(screen.getByLabelText("账号"), { target: { value: "zhangsan" } });
+    fireEvent.change(screen.getByLabelText("密码"), { target: { value: "secret" } });
+    fireEvent.click(screen.getByRole("checkbox"));
+    fireEvent.click(screen.getByRole("button", { name: "登录" }));
+    await waitFor(() => {
+      expect(apiCalls()).toEqual(
+        expect.arrayContaining(["GET /auth/desktop-lock", "GET /me/badges"]),
+      );
+      expect(screen.queryByText("加载中…")).not.toBeInTheDocument();
+    });
+    expect(screen.queryByRole("heading", { name: "已锁屏" })).not.toBeInTheDocument();
     expect(localStorage.getItem(LOCKED_KEY)).toBeNull();
   });
 

@@ -14,6 +14,16 @@ export function AppRoot({ stored }: { stored?: Session }) {
   const [session, setSession] = useState(stored);
   const [ready, setReady] = useState(!stored);
 
+  // A mark left beside a Session that could not be read belongs to nobody now.
+  useEffect(() => {
+    if (!stored) markLocked(false);
+  }, [stored]);
+
+  // A change that finishes after the Session has ended or been replaced must not bring it back.
+  const replaceSession = useCallback((next: Session) => {
+    setSession((current) => (current?.token === next.token ? next : current));
+  }, []);
+
   // Whenever the Session ends, the lock mark goes with it.
   const endSession = useCallback(() => {
     markLocked(false);
@@ -57,7 +67,7 @@ export function AppRoot({ stored }: { stored?: Session }) {
   else
     content = (
       <LockGate session={session} onLogout={logout}>
-        <AppShell session={session} onSession={setSession} onLogout={logout} />
+        <AppShell session={session} onSession={replaceSession} onLogout={logout} />
       </LockGate>
     );
 

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { useEffect } from "react";
 import { DesktopLockedProvider } from "../lock/desktopLocked";
-import { loadSession } from "../session";
+import { loadSession, saveSession } from "../session";
 import { apiCalls, callsOf, fakeHost, makeSession } from "../testing/fakeHost";
 import { AppShell } from "./AppShell";
 import type { LeadReturnWarningProps, MessagesPageProps, NoticePopupProps } from "./pageProps";
@@ -116,10 +116,12 @@ describe("work status", () => {
   ])(
     "from %s (%s) with answer %j sends %s and then shows %s",
     async (from, label, answer, sent, shown) => {
+      const session = makeSession({ workStatus: from, displayName: "" });
       const { onSession, rerender } = renderShell(
         { "GET /me/badges": () => ({}), "POST /me/work-status": () => answer },
-        { session: makeSession({ workStatus: from, displayName: "" }) },
+        { session },
       );
+      await saveSession(session);
       await advance(0);
       const toggle = rail().getByRole("button", { name: new RegExp(label) });
       expect(toggle).toHaveTextContent(`${label}zhangsan`);

@@ -1,5 +1,5 @@
 import { apiRequest } from "../api";
-import { saveSession, type Session } from "../session";
+import { saveChangedSession, type Session } from "../session";
 import { asObject, asText } from "../values";
 
 /** Flips accepting and resting on the backend, then stores the Session with the new status. */
@@ -8,6 +8,6 @@ export async function toggleWorkStatus(session: Session): Promise<Session> {
   const answer = await apiRequest("POST", "/me/work-status", { body: { workStatus: requested } });
   const workStatus = asText(asObject(answer)?.workStatus) || requested;
   const updated = { ...session, workStatus };
-  await saveSession(updated);
+  await saveChangedSession(updated);
   return updated;
 }

@@ -3,6 +3,12 @@ import "./ui.css";
 
 type DialogProps = { title: string; onClose: () => void; children: ReactNode };
 
+// Dialogs of one layer stack in document order, so the last backdrop is the one on top.
+function isTopDialog(backdrop: HTMLElement | null): boolean {
+  const backdrops = document.querySelectorAll(".dialog-backdrop");
+  return backdrops[backdrops.length - 1] === backdrop;
+}
+
 /** A modal box on a dimmed backdrop; Escape, a press on the backdrop or "关闭" closes it. */
 export function Dialog({ title, onClose, children }: DialogProps) {
   const closeRef = useRef(onClose);
@@ -10,12 +16,15 @@ export function Dialog({ title, onClose, children }: DialogProps) {
     closeRef.current = onClose;
   });
 
-  const boxRef = useRef<HTMLElement>(null);
+  const backdropRef = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
-      // Beneath the lock overlay nothing may react, Escape included.
-      if (e.key === "Escape" && !boxRef.current?.closest("[inert]")) closeRef.current();
+      // Only the dialog on top closes, never the form beneath it; beneath the lock overlay
+      // nothing may react, Escape included.
+      const backdrop = backdropRef.current;
+      if (e.key === "Escape" && isTopDialog(backdrop) && !backdrop?.closest("[inert]"))
+        closeRef.current();
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
@@ -23,12 +32,13 @@ export function Dialog({ title, onClose, children }: DialogProps) {
 
   return (
     <div
+      ref={backdropRef}
       className="dialog-backdrop"
       onMouseDown={(e) => {
         if (e.target === e.currentTarget) onClose();
       }}
     >
-      <section ref={boxRef} className="dialog" role="dialog" aria-modal="true" aria-label={title}>
+      <section className="dialog" role="dialog" aria-modal="true" aria-label={title}>
         <header className="dialog-header">
           <h2 className="card-title">{title}</h2>
           <button type="button" className="dialog-close" onClick={onClose}>

@@ -37,6 +37,21 @@ describe("Dialog", () => {
     expect(screen.getByRole("dialog", { name: "录入结果" })).toBeInTheDocument();
   });
 
+  it("closes only the dialog on top with Escape", () => {
+    const closeOuter = vi.fn();
+    const closeInner = vi.fn();
+    render(
+      <Dialog title="成交" onClose={closeOuter}>
+        <Dialog title="确认" onClose={closeInner}>
+          确定提交吗？
+        </Dialog>
+      </Dialog>,
+    );
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(closeInner).toHaveBeenCalledTimes(1);
+    expect(closeOuter).not.toHaveBeenCalled();
+  });
+
   it("ignores Escape while the lock overlay makes it inert", () => {
     const onClose = vi.fn();
     render(
