@@ -93,6 +93,8 @@ describe("contact detail", () => {
   it.each([
     [{ followUps: [{ id: 1, content: "a" }], items: [{ id: 2, content: "b" }] }, ["a"]],
     [{ items: [{ id: 2, content: "b" }] }, ["b"]],
+    [{ followUps: null, items: [{ id: 2, content: "b" }] }, ["b"]],
+    [{ followUps: [], items: [{ id: 2, content: "b" }] }, []],
     [{}, []],
   ])("reads the follow-up answer %j", (answer, contents) => {
     expect(readFollowUpAnswer(answer).map((f) => f.content)).toEqual(contents);

@@ -50,10 +50,10 @@ export function readContactDetail(answer: unknown): ContactDetail {
   };
 }
 
-/** The list after adding a follow-up: `followUps`, or `items` when that is absent. */
+/** The list after adding a follow-up: `followUps`, or `items` when that is absent or null. */
 export function readFollowUpAnswer(answer: unknown): ContactFollowUp[] {
   const x = asObject(answer);
-  return readFollowUps(x?.followUps !== undefined ? x.followUps : x?.items);
+  return readFollowUps(x?.followUps ?? x?.items);
 }
 
 /** The phone change banner: "新号码待审核" or "电话修改被驳回", the numbers and the review note. */

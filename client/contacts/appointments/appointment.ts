@@ -12,15 +12,17 @@ export type Appointment = {
   note: string;
 };
 
-const PURPOSE_LABELS: Record<AppointmentPurpose, string> = {
-  ship: "预约发货",
-  depart: "预约出车",
-  talk: "预约沟通",
-};
+// A Map, not an object literal: a backend purpose such as "constructor" must not find
+// something inherited.
+const PURPOSE_LABELS: ReadonlyMap<string, string> = new Map([
+  ["ship", "预约发货"],
+  ["depart", "预约出车"],
+  ["talk", "预约沟通"],
+]);
 
 export function purposeLabel(purpose: string): string {
   if (purpose === "") return "预约";
-  return PURPOSE_LABELS[purpose as AppointmentPurpose] ?? purpose;
+  return PURPOSE_LABELS.get(purpose) ?? purpose;
 }
 
 export function readAppointments(value: unknown): Appointment[] {

@@ -21,6 +21,8 @@ describe("appointments", () => {
     ["depart", "预约出车"],
     ["talk", "预约沟通"],
     ["visit", "visit"],
+    ["constructor", "constructor"],
+    ["toString", "toString"],
     ["", "预约"],
   ])("labels purpose %j as %j", (purpose, label) => {
     expect(purposeLabel(purpose)).toBe(label);

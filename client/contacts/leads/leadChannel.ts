@@ -30,3 +30,9 @@ export function isOldShipperChannel(key: string): boolean {
 export function oldShipperChannelOf(key: string): string {
   return NAMED_OLD_SHIPPER_CHANNELS.includes(key) ? key : "a";
 }
+
+/** After a load: the first received channel when the current one is not among those received. */
+export function channelAfterLoad(current: string, received: readonly LeadChannel[]): string {
+  const known = received.length === 0 || received.some((channel) => channel.key === current);
+  return known ? current : received[0].key;
+}

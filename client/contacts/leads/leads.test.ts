@@ -1,5 +1,6 @@
 import { canShowClaim, readLeads } from "./lead";
 import {
+  channelAfterLoad,
   channelsToShow,
   isOldShipperChannel,
   oldShipperChannelOf,
@@ -13,6 +14,7 @@ import {
   searchFromBox,
   shouldRetryEmptyList,
 } from "./leadSearch";
+import { readLeadsAnswer } from "./leadsAnswer";
 import { DEFAULT_LEAD_START, dueLeadStart, leadToSelect, returningLeadsStart } from "./leadStart";
 import { claimLeadLine, leadRoute, leadRowDetail, leadTag } from "./leadTexts";
 
@@ -74,6 +76,27 @@ describe("lead channels", () => {
     expect(channelsToShow(readLeadChannels(undefined))).toEqual([
       { key: "a1", label: "A1渠道线索" },
     ]);
+  });
+
+  it.each([
+    ["a", [{ key: "a1" }, { key: "b" }], "a1"],
+    ["b", [{ key: "a1" }, { key: "b" }], "b"],
+    ["a", [], "a"],
+  ])("after a load, channel %j with %j received becomes %j", (current, received, next) => {
+    expect(channelAfterLoad(current, readLeadChannels(received))).toBe(next);
+  });
+
+  it("reads the list answer: missing items are an empty list, missing counts 0", () => {
+    expect(
+      readLeadsAnswer({ channels: [{ key: "b", label: "老货主B" }], counts: { open: 2 } }),
+    ).toEqual({
+      channels: [{ key: "b", label: "老货主B" }],
+      leads: [],
+      counts: { open: 2, followed: 0, holding: 0, returning: 0 },
+    });
+    expect(readLeadsAnswer({ items: [{ id: 3 }, { id: 0 }] }).leads.map((lead) => lead.id)).toEqual(
+      [3],
+    );
   });
 
   it.each([

@@ -261,6 +261,19 @@ describe("knowledge document figures", () => {
     expect(table && table.type === "table" ? table.rows : []).toEqual(classes);
   });
 
+  it("gives each chassis the cargo height left under 4 metres above its highest deck", () => {
+    const table = sections
+      .find((section) => section.id === "chassis")
+      ?.blocks.find((block) => block.type === "table");
+    const rows = table && table.type === "table" ? table.rows : [];
+    const measured = rows.filter(([, , height]) => /^\d/.test(height));
+    expect(measured.length).toBeGreaterThan(4);
+    for (const [vehicle, deck, height] of measured) {
+      const highestDeck = Number(deck.split("–")[1]);
+      expect(Number(height), vehicle).toBeCloseTo(4 - highestDeck, 5);
+    }
+  });
+
   it.each([
     ["m42", "2.4 元/公里"],
     ["m68", "2.7 元/公里"],

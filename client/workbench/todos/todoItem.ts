@@ -19,6 +19,7 @@ const LANES: readonly TodoLane[] = ["lead", "contact", "other", "review"];
 const LEAD_PREFIXES = ["booked-", "lead-", "return-", "hold-", "claim-"];
 const CONTACT_PREFIXES = ["appt-", "contact-"];
 const NO_NUMBER_PREFIXES = ["appt-", "claim-"];
+const DECIMAL_ID = /^\d+$/;
 
 function startsWithAny(text: string, prefixes: readonly string[]): boolean {
   return prefixes.some((prefix) => text.startsWith(prefix));
@@ -61,6 +62,7 @@ export function todoReference(item: Pick<TodoItem, "id" | "refId">): number {
   if (item.refId > 0) return item.refId;
   if (startsWithAny(item.id, NO_NUMBER_PREFIXES)) return 0;
   const dash = item.id.indexOf("-");
-  const number = asNumber(dash < 0 ? item.id : item.id.slice(dash + 1));
-  return Number.isInteger(number) && number > 0 ? number : 0;
+  const written = dash < 0 ? item.id : item.id.slice(dash + 1);
+  // Decimal digits only: "0x1A" or "1e3" in an id would otherwise open an unrelated record.
+  return DECIMAL_ID.test(written) ? Number(written) : 0;
 }
