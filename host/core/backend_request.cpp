@@ -1,0 +1,93 @@
+#include "core/backend_request.h"
+
+#include <chrono>
+
+#include "core/text.h"
+
+namespace varnik {
+namespace {
+
+using Reply = wire::Result<nlohmann::json>;
+
+std::int64_t unix_now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string compact(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// An answer that cannot be read, parsed or opened counts as an empty object.
+nlohmann::json open_answer(const BackendContext& context, const std::string& method,
+                           const std::string& api_path, const std::string& body) {
+    const auto envelope = nlohmann::json::parse(body, nullptr, false);
+    if (envelope.is_discarded()) {
+        return nlohmann::json::object();
+    }
+    auto opened = wire::open_envelope(context.key, method, api_path, envelope, unix_now());
+    if (!opened) {
+        return nlohmann::json::object();
+    }
+    return std::move(opened).value();
+}
+
+bool succeeded(long status, const nlohmann::json& opened) {
+    if (status != 200 && status != 201) {
+        return false;
+    }
+    if (!opened.is_object()) {
+        return false;
+    }
+    const auto ok = opened.find("ok");
+    return ok != opened.end() && ok->is_boolean() && ok->get<bool>();
+}
+
+}  // namespace
+
+Reply backend_request(BackendClient& client, const BackendContext& context, const ApiCall& call) {
+    const std::string method = ascii_upper(call.method);
+    const auto path = checked_path(call.path);
+    if (!path) {
+        return Reply::failure(std::string(kInvalidAddressError));
+    }
+    const std::string api_path = std::string(kApiBase) + *path;
+    if (!is_method_token(method)) {
+        return Reply::failure(std::string(kInvalidAddressError));
+    }
+
+    HttpRequest request;
+    request.method = method;
+    request.url = context.origin + std::string(kApiBase) + request_target(*path, call.query);
+    request.headers = {{"accept", "application/json"},
+                       {"x-device-id", context.device_id},
+                       {"x-client", "desktop"}};
+    const bool has_token = call.token && !call.token->empty();
+    if (has_token) {
+        request.headers.push_back({"authorization", "Bearer " + *call.token});
+    }
+
+    if (method != "GET") {
+        const std::string plain = call.body.is_null() ? "{}" : compact(call.body);
+        auto envelope = wire::seal_envelope(context.key, method, api_path, plain, unix_now());
+        if (!envelope) {
+            return Reply::failure(std::string(kSealError));
+        }
+        request.body = compact(envelope.value());
+        request.headers.push_back({"content-type", "application/json"});
+    }
+
+    const auto response = client.send(request);
+    if (!response) {
+        return Reply::failure(std::string(kNetworkError));
+    }
+
+    nlohmann::json opened = open_answer(context, method, api_path, response->body);
+    if (succeeded(response->status, opened)) {
+        return opened;
+    }
+    return Reply::failure(failure_text(response->status, opened, has_token));
+}
+
+}  // namespace varnik

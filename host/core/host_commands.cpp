@@ -1,0 +1,62 @@
+#include "core/host_commands.h"
+
+#include "core/app_description.h"
+#include "core/upload_image.h"
+
+namespace varnik {
+namespace {
+
+using Reply = wire::Result<nlohmann::json>;
+
+std::string text(const nlohmann::json& args, const char* name) {
+    return args.at(name).get<std::string>();
+}
+
+ApiCall api_call_from(const nlohmann::json& args) {
+    ApiCall call{text(args, "method"), text(args, "path"), {}, args.at("body"), std::nullopt};
+    for (const auto& [key, value] : args.at("query").items()) {
+        call.query.emplace_back(key, value.get<std::string>());
+    }
+    if (args.at("token").is_string()) {
+        call.token = text(args, "token");
+    }
+    return call;
+}
+
+Reply as_reply(wire::Result<std::string> result) {
+    if (!result) {
+        return Reply::failure(result.error());
+    }
+    return nlohmann::json(std::move(result).value());
+}
+
+}  // namespace
+
+nlohmann::json app_version_result() {
+    return {{"code", app::kVersionCode}, {"name", app::kVersionName}};
+}
+
+Reply run_command(HostState& state, const CommandCall& call) {
+    const nlohmann::json& args = call.args;
+    switch (call.command) {
+        case Command::kApiCall:
+            return backend_request(state.client, state.backend, api_call_from(args));
+        case Command::kUploadImage:
+            return upload_image(state.client, state.backend,
+                                {text(args, "token"), text(args, "purpose"), text(args, "fileName"),
+                                 text(args, "contentType"), text(args, "dataB64")});
+        case Command::kDeviceProfile:
+            return nlohmann::json{{"id", state.device.id}, {"name", state.device.name}};
+        case Command::kAppVersion:
+            return app_version_result();
+        case Command::kProtectSecret:
+            return as_reply(state.tokens.protect(text(args, "plain")));
+        case Command::kUnprotectSecret:
+            return as_reply(state.tokens.unprotect(text(args, "sealed")));
+        case Command::kSaveTextFile:
+            break;
+    }
+    return Reply::failure("未知命令");
+}
+
+}  // namespace varnik

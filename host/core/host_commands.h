@@ -1,0 +1,29 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "core/backend_client.h"
+#include "core/backend_request.h"
+#include "core/command_table.h"
+#include "core/device_profile.h"
+#include "core/token_protector.h"
+#include "result.h"
+
+namespace varnik {
+
+// Created once at start-up and read by the commands; the client and the
+// protector are safe to use from several worker threads.
+struct HostState {
+    DeviceProfile device;
+    BackendContext backend;
+    BackendClient& client;
+    TokenProtector& tokens;
+};
+
+nlohmann::json app_version_result();
+
+// Runs a checked call on the calling thread. Commands answered by a platform
+// dialog (RunsOn::kDialog) are not run here.
+wire::Result<nlohmann::json> run_command(HostState& state, const CommandCall& call);
+
+}  // namespace varnik

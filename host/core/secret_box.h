@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnik {
+
+using SecretKey = std::array<std::uint8_t, 32>;
+
+// AES-256-GCM with a fresh random nonce; base64 of nonce, cipher text and tag.
+// Empty only when the random source fails.
+std::optional<std::string> seal_secret(const SecretKey& key, std::string_view plain);
+
+// Empty when the text is not one this key sealed, or was altered.
+std::optional<std::string> open_secret(const SecretKey& key, std::string_view sealed);
+
+}  // namespace varnik

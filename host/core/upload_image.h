@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/backend_client.h"
+#include "core/backend_request.h"
+#include "result.h"
+
+namespace varnik {
+
+struct UploadImage {
+    std::string token;
+    std::string purpose;
+    std::string file_name;
+    std::string content_type;
+    std::string data_b64;
+};
+
+// Signs the upload through the backend, then PUTs the exact bytes to the
+// signed HTTPS address. Returns {key, fileName} or one error text.
+wire::Result<nlohmann::json> upload_image(BackendClient& client, const BackendContext& context,
+                                          const UploadImage& upload);
+
+}  // namespace varnik

@@ -1,0 +1,134 @@
+#include "bridge.h"
+
+#include <string>
+
+#include "core/app_description.h"
+#include "save_dialog.h"
+
+namespace varnik::linux_host {
+namespace {
+
+constexpr const char* kHandlerName = "varnik";
+
+std::string to_json_text(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A reply waiting for its result; owns a reference to the reply and a weak
+// one to the view it belongs to.
+struct PendingReply {
+    PendingReply(WebKitWebView* view, WebKitScriptMessageReply* message_reply, JSCContext* context)
+        : reply(webkit_script_message_reply_ref(message_reply)),
+          js(JSC_CONTEXT(g_object_ref(context))) {
+        g_weak_ref_init(&view_ref, view);
+    }
+    ~PendingReply() {
+        g_weak_ref_clear(&view_ref);
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(js);
+    }
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+
+    // Main thread only.
+    void deliver(const wire::Result<nlohmann::json>& result) {
+        GObject* view = static_cast<GObject*>(g_weak_ref_get(&view_ref));
+        if (view == nullptr) {
+            return;
+        }
+        if (result.ok()) {
+            const std::string json = to_json_text(result.value());
+            JSCValue* value = jsc_value_new_from_json(js, json.c_str());
+            webkit_script_message_reply_return_value(reply, value);
+            g_object_unref(value);
+        } else {
+            webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+        }
+        g_object_unref(view);
+    }
+
+    WebKitScriptMessageReply* reply;
+    JSCContext* js;
+    GWeakRef view_ref;
+    wire::Result<nlohmann::json> result = nlohmann::json();
+};
+
+bool from_app_origin(WebKitWebView* view) {
+    const char* uri = webkit_web_view_get_uri(view);
+    return uri != nullptr &&
+           std::string_view(uri).starts_with(std::string(app::kAssetOrigin) + "/");
+}
+
+}  // namespace
+
+Bridge::Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers)
+    : view_(view), state_(state), workers_(workers), js_(jsc_context_new()) {
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
+                                                                           nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::varnik", G_CALLBACK(on_message),
+                     this);
+}
+
+Bridge::~Bridge() { g_object_unref(js_); }
+
+gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value,
+                            WebKitScriptMessageReply* reply, gpointer self) {
+    static_cast<Bridge*>(self)->handle(value, reply);
+    return TRUE;
+}
+
+void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
+    auto pending = std::make_unique<PendingReply>(view_, reply, js_);
+    if (!from_app_origin(view_)) {
+        pending->deliver(wire::Result<nlohmann::json>::failure("来源不受信任"));
+        return;
+    }
+    char* text = jsc_value_to_json(value, 0);
+    const auto message =
+        text != nullptr ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
+    g_free(text);
+    auto call = check_command(message);
+    if (!call) {
+        pending->deliver(wire::Result<nlohmann::json>::failure(call.error()));
+        return;
+    }
+
+    switch (call.value().runs_on) {
+        case RunsOn::kMainThread:
+            pending->deliver(run_command(state_, call.value()));
+            return;
+        case RunsOn::kDialog: {
+            const auto& args = call.value().args;
+            save_text_file(
+                args.at("defaultName").get<std::string>(), args.at("contents").get<std::string>(),
+                [reply = std::shared_ptr<PendingReply>(std::move(pending))](
+                    const wire::Result<nlohmann::json>& result) { reply->deliver(result); });
+            return;
+        }
+        case RunsOn::kWorker:
+            workers_.submit([this, call = std::move(call).value(), raw = pending.release()] {
+                raw->result = run_command(state_, call);
+                // One hop back to the main thread, where WebKit may be called.
+                g_main_context_invoke_full(
+                    nullptr, G_PRIORITY_DEFAULT,
+                    [](gpointer data) -> gboolean {
+                        auto* reply = static_cast<PendingReply*>(data);
+                        reply->deliver(reply->result);
+                        return G_SOURCE_REMOVE;
+                    },
+                    raw, [](gpointer data) { delete static_cast<PendingReply*>(data); });
+            });
+            return;
+    }
+}
+
+void Bridge::emit(std::string_view event, const nlohmann::json& payload) {
+    const std::string detail = to_json_text({{"event", event}, {"payload", payload}});
+    const std::string script =
+        "window.dispatchEvent(new CustomEvent(\"varnik-host-event\", {detail: " + detail + "}));";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+}
+
+}  // namespace varnik::linux_host

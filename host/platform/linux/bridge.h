@@ -1,0 +1,40 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/host_commands.h"
+#include "core/worker_pool.h"
+
+namespace varnik::linux_host {
+
+// The page's only way out: messages posted to the "varnik" handler are
+// checked against the command table and answered through the reply promise.
+// Background commands run on the pool; their replies come back to the main
+// thread and are dropped when the view has gone.
+class Bridge {
+  public:
+    Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers);
+    ~Bridge();
+
+    Bridge(const Bridge&) = delete;
+    Bridge& operator=(const Bridge&) = delete;
+
+    // Dispatches a "varnik-host-event" CustomEvent with {event, payload}.
+    void emit(std::string_view event, const nlohmann::json& payload);
+
+  private:
+    static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value,
+                               WebKitScriptMessageReply* reply, gpointer self);
+    void handle(JSCValue* value, WebKitScriptMessageReply* reply);
+
+    WebKitWebView* view_;
+    HostState& state_;
+    WorkerPool& workers_;
+    JSCContext* js_ = nullptr;
+};
+
+}  // namespace varnik::linux_host

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace varnik::linux_host {
+
+// The per-user application data folder: the XDG data folder joined with the
+// application identifier. Not created here.
+std::optional<std::filesystem::path> application_data_folder();
+
+}  // namespace varnik::linux_host

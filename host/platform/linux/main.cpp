@@ -1,0 +1,126 @@
+// Start sequence of the desktop host on Linux.
+#include <gtk/gtk.h>
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app_window.h"
+#include "asset_scheme.h"
+#include "bridge.h"
+#include "build_settings.h"
+#include "core/app_description.h"
+#include "core/assets.h"
+#include "core/device_profile.h"
+#include "core/host_commands.h"
+#include "core/worker_pool.h"
+#include "data_folder.h"
+#include "hostname.h"
+#include "single_instance.h"
+#include "token_keys.h"
+
+namespace varnik::linux_host {
+namespace {
+
+constexpr std::size_t kDescriptionStackSize = std::size_t{8} * 1024 * 1024;
+constexpr std::size_t kWorkerThreads = 4;
+
+[[noreturn]] void fail_start(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::exit(EXIT_FAILURE);
+}
+
+// What the app is built from, checked before any window opens.
+struct AppDescription {
+    AssetTable assets{embedded_assets()};
+    std::string problem;
+};
+
+void* build_description(void* out) {
+    auto& description = *static_cast<AppDescription*>(out);
+    if (build_settings::kBackendOrigin.empty() || !build_settings::kHasEnvelopeKey) {
+        description.problem = "built without VARNIK_BACKEND_ORIGIN or VARNIK_ENVELOPE_KEY_FILE";
+    } else if (!description.assets.serve("/" + std::string(app::kEntryDocument))) {
+        description.problem = "the embedded UI has no index.html";
+    }
+    return nullptr;
+}
+
+AppDescription build_description_on_large_stack() {
+    AppDescription description;
+    pthread_attr_t attributes;
+    pthread_t thread;
+    if (pthread_attr_init(&attributes) != 0 ||
+        pthread_attr_setstacksize(&attributes, kDescriptionStackSize) != 0 ||
+        pthread_create(&thread, &attributes, build_description, &description) != 0) {
+        fail_start("unable to create thread with 8MiB stack");
+    }
+    pthread_attr_destroy(&attributes);
+    pthread_join(thread, nullptr);
+    if (!description.problem.empty()) {
+        fail_start("generated application context panicked during creation: " +
+                   description.problem);
+    }
+    return description;
+}
+
+int run() {
+    GtkWindow* main_window = nullptr;
+    SingleInstance::Role role{};
+    const auto guard = SingleInstance::claim(
+        [&main_window] {
+            if (main_window != nullptr) {
+                bring_to_front(main_window);
+            }
+        },
+        role);
+    if (role == SingleInstance::Role::kHandedOver) {
+        return EXIT_SUCCESS;
+    }
+
+    const AppDescription description = build_description_on_large_stack();
+    if (!gtk_init_check(nullptr, nullptr)) {
+        fail_start("error while running VarnikCRM");
+    }
+
+    const auto data_folder = application_data_folder();
+    DeviceProfile device{"", device_name(hostname_output())};
+    device.id = load_or_create_device_id(data_folder);
+
+    ClientOptions options;
+    options.extra_ca_pem = std::string(build_settings::kExtraCaPem);
+    auto client = BackendClient::create(options);
+    if (!client) {
+        fail_start("failed to build the backend client: " + client.error());
+    }
+
+    TokenKeys token_keys(data_folder);
+    TokenProtector tokens(token_keys);
+    HostState state{
+        device,
+        {std::string(build_settings::kBackendOrigin), build_settings::kEnvelopeKey, device.id},
+        *client.value(),
+        tokens};
+    WorkerPool workers(kWorkerThreads);
+
+    WebKitWebContext* context = create_web_context(data_folder);
+    register_asset_scheme(context, description.assets);
+    const MainWindow window = create_main_window(context);
+    main_window = window.window;
+    Bridge bridge(window.view, state, workers);
+    webkit_web_view_load_uri(
+        window.view,
+        (std::string(app::kAssetOrigin) + "/" + std::string(app::kEntryDocument)).c_str());
+    gtk_widget_show_all(GTK_WIDGET(window.window));
+    gtk_main();
+
+    main_window = nullptr;
+    client.value()->cancel_all();
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+}  // namespace varnik::linux_host
+
+int main() { return varnik::linux_host::run(); }
