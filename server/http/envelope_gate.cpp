@@ -1,0 +1,29 @@
+#include "envelope_gate.h"
+
+namespace http {
+
+wire::Result<nlohmann::json> open_request(const wire::EnvelopeKey& key, const std::string& method,
+                                          const std::string& api_path, const std::string& body,
+                                          std::int64_t now) {
+    const auto envelope = nlohmann::json::parse(body, nullptr, false);
+    if (envelope.is_discarded() || !envelope.is_object()) {
+        return wire::Result<nlohmann::json>::failure(kUnreadableRequest);
+    }
+    auto opened = wire::open_envelope(key, method, api_path, envelope, now);
+    if (!opened || !opened.value().is_object()) {
+        return wire::Result<nlohmann::json>::failure(kUnreadableRequest);
+    }
+    return std::move(opened).value();
+}
+
+wire::Result<std::string> seal_answer(const wire::EnvelopeKey& key, const std::string& method,
+                                      const std::string& api_path, const nlohmann::json& answer,
+                                      std::int64_t now) {
+    auto sealed = wire::seal_envelope(key, method, api_path, answer.dump(), now);
+    if (!sealed) {
+        return wire::Result<std::string>::failure(sealed.error());
+    }
+    return sealed.value().dump();
+}
+
+}  // namespace http

@@ -1,0 +1,54 @@
+#include "test_hooks.h"
+
+#include "app_context.h"
+#include "sessions.h"
+
+namespace http {
+namespace {
+
+std::string body_text(const nlohmann::json& body, const char* name) {
+    const auto it = body.find(name);
+    return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+std::pair<int, nlohmann::json> run_test_hook(AppContext& app, const std::string& method,
+                                             const std::string& path,
+                                             const std::string& body_text_in, std::int64_t now) {
+    const std::string name = path.substr(std::string_view(kTestHookPrefix).size());
+    const auto body =
+        nlohmann::json::parse(body_text_in.empty() ? "{}" : body_text_in, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        return {400, {{"ok", false}, {"message", "bad json"}}};
+    }
+    auto guard = app.db.lock();
+    if (method == "GET" && name == "login-calls") {
+        return {200, {{"ok", true}, {"count", app.login_calls.load()}}};
+    }
+    if (method == "POST" && name == "revoke-sessions") {
+        const auto employee = app.db.row("SELECT id FROM employees WHERE username = ?",
+                                         {body_text(body, "username")});
+        if (!employee) {
+            return {404, {{"ok", false}, {"message", "unknown username"}}};
+        }
+        const int revoked = revoke_sessions(app.db, (*employee)["id"].get<std::int64_t>());
+        return {200, {{"ok", true}, {"revoked", revoked}}};
+    }
+    if (method == "POST" && name == "notices") {
+        const std::string title = body_text(body, "title");
+        if (title.empty()) {
+            return {400, {{"ok", false}, {"message", "title required"}}};
+        }
+        std::string content = body_text(body, "content");
+        if (content.empty()) {
+            content = title;
+        }
+        app.db.run("INSERT INTO notices (title, content, created_at) VALUES (?,?,?)",
+                   {title, content, now});
+        return {201, {{"ok", true}, {"id", app.db.last_insert_id()}}};
+    }
+    return {404, {{"ok", false}, {"message", "unknown hook"}}};
+}
+
+}  // namespace http
