@@ -25,4 +25,4 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
 else
   exec_app=()
 fi
-"${exec_app[@]}" "$VARNIK_BUILD/host/varnik-desktop"
+"${exec_app[@]}" "$VARNIK_BUILD/host/platform/linux/varnik-desktop"
