@@ -9,6 +9,7 @@ packages=(
   libcpp-httplib-dev libsecret-1-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   xvfb xauth dbus-x11 fonts-noto-cjk webkit2gtk-driver imagemagick procps
+  sqlite3 xdotool x11-utils
 )
 
 missing=()

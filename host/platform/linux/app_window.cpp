@@ -54,7 +54,7 @@ WebKitWebContext* create_web_context(const std::optional<std::filesystem::path>&
     return context;
 }
 
-MainWindow create_main_window(WebKitWebContext* context) {
+MainWindow create_main_window(WebKitWebContext* context, bool automated) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     const std::string title(app::kProductName);
     gtk_window_set_title(GTK_WINDOW(window), title.c_str());
@@ -67,12 +67,16 @@ MainWindow create_main_window(WebKitWebContext* context) {
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                              "user-content-manager", content, nullptr));
+    auto* view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                     "is-controlled-by-automation", static_cast<gboolean>(automated), nullptr));
     g_object_unref(content);
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
+    if (automated) {
+        g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+    }
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     return {GTK_WINDOW(window), view};
 }

@@ -19,7 +19,9 @@ struct MainWindow {
 
 // The one window, 1280 x 820, never smaller than 1100 x 720; its web view
 // only ever navigates inside the app's own origin. Closing it ends the loop.
-MainWindow create_main_window(WebKitWebContext* context);
+// An automated view is marked for the driver, and its close request (the
+// end of a driver session) closes the window.
+MainWindow create_main_window(WebKitWebContext* context, bool automated);
 
 // Un-minimised, shown and focused: what a second start asks for.
 void bring_to_front(GtkWindow* window);

@@ -59,10 +59,19 @@ bool from_app_origin(WebKitWebView* view) {
            std::string_view(uri).starts_with(std::string(app::kAssetOrigin) + "/");
 }
 
+bool is_first_paint_report(const nlohmann::json& message) {
+    return message.is_object() && message.value("cmd", nlohmann::json()) == "report_first_paint";
+}
+
 }  // namespace
 
-Bridge::Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers)
-    : view_(view), state_(state), workers_(workers), js_(jsc_context_new()) {
+Bridge::Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers,
+               std::function<void()> on_first_paint)
+    : view_(view),
+      state_(state),
+      workers_(workers),
+      on_first_paint_(std::move(on_first_paint)),
+      js_(jsc_context_new()) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
                                                                            nullptr);
@@ -88,6 +97,11 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
     const auto message =
         text != nullptr ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
     g_free(text);
+    if (on_first_paint_ && is_first_paint_report(message)) {
+        on_first_paint_();
+        pending->deliver(nlohmann::json::object());
+        return;
+    }
     auto call = check_command(message);
     if (!call) {
         pending->deliver(wire::Result<nlohmann::json>::failure(call.error()));

@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -14,10 +15,12 @@ namespace varnik::linux_host {
 // The page's only way out: messages posted to the "varnik" handler are
 // checked against the command table and answered through the reply promise.
 // Background commands run on the pool; their replies come back to the main
-// thread and are dropped when the view has gone.
+// thread and are dropped when the view has gone. `on_first_paint`, given only
+// in automation and benchmark modes, answers the UI's "report_first_paint".
 class Bridge {
   public:
-    Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers);
+    Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers,
+           std::function<void()> on_first_paint = {});
     ~Bridge();
 
     Bridge(const Bridge&) = delete;
@@ -34,6 +37,7 @@ class Bridge {
     WebKitWebView* view_;
     HostState& state_;
     WorkerPool& workers_;
+    std::function<void()> on_first_paint_;
     JSCContext* js_ = nullptr;
 };
 

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app_window.h"
 #include "asset_scheme.h"
+#include "automation.h"
 #include "bridge.h"
 #include "build_settings.h"
 #include "core/app_description.h"
@@ -16,7 +19,9 @@
 #include "core/host_commands.h"
 #include "core/worker_pool.h"
 #include "data_folder.h"
+#include "first_paint.h"
 #include "hostname.h"
+#include "launch_mode.h"
 #include "single_instance.h"
 #include "token_keys.h"
 
@@ -65,10 +70,43 @@ AppDescription build_description_on_large_stack() {
     return description;
 }
 
+// Recorded once, in automation and benchmark modes only.
+std::function<void()> first_paint_recorder(const LaunchMode& mode) {
+    if (!mode.answers_first_paint()) {
+        return {};
+    }
+    return [file = mode.first_paint_file, recorded = false]() mutable {
+        if (recorded || !file) {
+            return;
+        }
+        recorded = true;
+        if (const auto milliseconds = milliseconds_since_process_start()) {
+            write_first_paint(*file, *milliseconds);
+        }
+    };
+}
+
+std::string instance_guard_parent(const LaunchMode& mode) {
+    if (!mode.automation) {
+        return SingleInstance::runtime_folder();
+    }
+    const auto parent = *mode.data_folder / "runtime";
+    std::error_code ignored;
+    std::filesystem::create_directories(parent, ignored);
+    return parent.string();
+}
+
 int run() {
+    std::string problem;
+    const auto mode = launch_mode_from_environment(problem);
+    if (!mode) {
+        fail_start(problem);
+    }
+    const LaunchMode& launch = *mode;
     GtkWindow* main_window = nullptr;
     SingleInstance::Role role{};
     const auto guard = SingleInstance::claim(
+        instance_guard_parent(launch),
         [&main_window] {
             if (main_window != nullptr) {
                 bring_to_front(main_window);
@@ -84,7 +122,7 @@ int run() {
         fail_start("error while running VarnikCRM");
     }
 
-    const auto data_folder = application_data_folder();
+    const auto data_folder = launch.automation ? launch.data_folder : application_data_folder();
     DeviceProfile device{"", device_name(hostname_output())};
     device.id = load_or_create_device_id(data_folder);
 
@@ -106,9 +144,12 @@ int run() {
 
     WebKitWebContext* context = create_web_context(data_folder);
     register_asset_scheme(context, description.assets);
-    const MainWindow window = create_main_window(context);
+    const MainWindow window = create_main_window(context, launch.automation);
     main_window = window.window;
-    Bridge bridge(window.view, state, workers);
+    if (launch.automation) {
+        allow_automation(context, window.view);
+    }
+    Bridge bridge(window.view, state, workers, first_paint_recorder(launch));
     webkit_web_view_load_uri(
         window.view,
         (std::string(app::kAssetOrigin) + "/" + std::string(app::kEntryDocument)).c_str());

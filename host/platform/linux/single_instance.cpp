@@ -19,9 +19,8 @@ namespace varnik::linux_host {
 namespace {
 
 // A 0700 folder of ours, never a link planted by someone else.
-std::string private_folder() {
-    std::string folder =
-        std::string(g_get_user_runtime_dir()) + "/" + std::string(app::kIdentifier);
+std::string private_folder(const std::string& parent) {
+    std::string folder = parent + "/" + std::string(app::kIdentifier);
     ::mkdir(folder.c_str(), 0700);
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
@@ -82,7 +81,8 @@ void knock(const std::string& path) {
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
             if (same_user(fd)) {
                 const char byte = 1;
-                (void)::write(fd, &byte, 1);
+                // The first instance may already have hung up: no SIGPIPE.
+                (void)::send(fd, &byte, 1, MSG_NOSIGNAL);
             }
             ::close(fd);
             return;
@@ -107,9 +107,12 @@ gboolean on_incoming(gint fd, GIOCondition, gpointer self) {
 
 }  // namespace
 
-std::unique_ptr<SingleInstance> SingleInstance::claim(std::function<void()> on_knock, Role& role) {
+std::string SingleInstance::runtime_folder() { return g_get_user_runtime_dir(); }
+
+std::unique_ptr<SingleInstance> SingleInstance::claim(const std::string& parent,
+                                                      std::function<void()> on_knock, Role& role) {
     role = Role::kFirst;
-    const std::string folder = private_folder();
+    const std::string folder = private_folder(parent);
     // Without a private folder there is no safe guard; run unguarded.
     if (folder.empty()) {
         return nullptr;

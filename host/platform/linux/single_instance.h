@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace varnik::linux_host {
 
 // One running instance per user: a lock file plus a Unix socket in a private
-// folder of $XDG_RUNTIME_DIR. Only processes of the same user may knock.
+// folder of `parent` ($XDG_RUNTIME_DIR, or the test data folder under
+// automation). Only processes of the same user may knock.
 class SingleInstance {
   public:
     enum class Role {
@@ -16,11 +18,14 @@ class SingleInstance {
 
     // Must be called before anything else at start; `on_knock` runs on the
     // main loop whenever a second start knocks.
-    static std::unique_ptr<SingleInstance> claim(std::function<void()> on_knock, Role& role);
+    static std::unique_ptr<SingleInstance> claim(const std::string& parent,
+                                                 std::function<void()> on_knock, Role& role);
     ~SingleInstance();
 
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
+
+    static std::string runtime_folder();
 
   private:
     SingleInstance(int lock_fd, int listen_fd, std::function<void()> on_knock);
