@@ -9,8 +9,12 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 constexpr std::array<std::int8_t, 256> make_decode_table() {
     std::array<std::int8_t, 256> table{};
-    for (auto& entry : table) entry = -1;
-    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (auto& entry : table) {
+        entry = -1;
+    }
+    for (int i = 0; i < 64; ++i) {
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    }
     return table;
 }
 
@@ -46,9 +50,13 @@ std::string base64_encode(const std::uint8_t* data, std::size_t size) {
 }
 
 std::optional<Bytes> base64_decode_strict(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.size() % 4 != 0) {
+        return std::nullopt;
+    }
     std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    if (!text.empty() && text.back() == '=') {
+        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    }
 
     Bytes out;
     out.reserve(text.size() / 4 * 3);
@@ -57,7 +65,9 @@ std::optional<Bytes> base64_decode_strict(std::string_view text) {
     int bits = 0;
     for (std::size_t i = 0; i < data_chars; ++i) {
         const std::int8_t v = kDecode[static_cast<unsigned char>(text[i])];
-        if (v < 0) return std::nullopt;
+        if (v < 0) {
+            return std::nullopt;
+        }
         accumulator = (accumulator << 6) | static_cast<std::uint32_t>(v);
         bits += 6;
         if (bits >= 8) {
@@ -66,7 +76,9 @@ std::optional<Bytes> base64_decode_strict(std::string_view text) {
         }
     }
     // Leftover bits must be zero, or two texts would decode to the same bytes.
-    if (bits > 0 && (accumulator & ((1u << bits) - 1)) != 0) return std::nullopt;
+    if (bits > 0 && (accumulator & ((1u << bits) - 1)) != 0) {
+        return std::nullopt;
+    }
     return out;
 }
 

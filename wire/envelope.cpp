@@ -21,7 +21,9 @@ bool gcm_decrypt(const EnvelopeKey& key, const std::uint8_t* nonce, const std::s
                  const std::uint8_t* cipher, std::size_t cipher_size, const std::uint8_t* tag,
                  std::string& plain) {
     auto ctx = new_context();
-    if (!ctx) return false;
+    if (!ctx) {
+        return false;
+    }
     int len = 0;
     plain.resize(cipher_size);
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
@@ -32,8 +34,8 @@ bool gcm_decrypt(const EnvelopeKey& key, const std::uint8_t* nonce, const std::s
                           reinterpret_cast<const unsigned char*>(aad.data()),
                           static_cast<int>(aad.size())) != 1 ||
         EVP_DecryptUpdate(ctx.get(), out, &len, cipher, static_cast<int>(cipher_size)) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16,
-                            const_cast<std::uint8_t*>(tag)) != 1) {
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, const_cast<std::uint8_t*>(tag)) !=
+            1) {
         return false;
     }
     int final_len = 0;
@@ -108,20 +110,28 @@ Result<nlohmann::json, OpenError> open_envelope(const EnvelopeKey& key, std::str
                                                 const nlohmann::json& envelope,
                                                 std::int64_t now_unix) {
     using R = Result<nlohmann::json, OpenError>;
-    if (!envelope.is_object()) return R::failure(OpenError::kVersion);
+    if (!envelope.is_object()) {
+        return R::failure(OpenError::kVersion);
+    }
     const auto v = envelope.find("v");
     const bool integer = v != envelope.end() && (v->is_number_integer() || v->is_number_unsigned());
-    if (!integer || v->get<std::int64_t>() != 1) return R::failure(OpenError::kVersion);
+    if (!integer || v->get<std::int64_t>() != 1) {
+        return R::failure(OpenError::kVersion);
+    }
 
     const auto d = envelope.find("d");
     const std::string text = d != envelope.end() && d->is_string() ? d->get<std::string>() : "";
     const auto bytes = base64_decode_strict(text);
-    if (!bytes) return R::failure(OpenError::kEncoding);
+    if (!bytes) {
+        return R::failure(OpenError::kEncoding);
+    }
     if (bytes->size() < kEnvelopeHeaderSize + kEnvelopeTagSize) {
         return R::failure(OpenError::kTooShort);
     }
     const Bytes& b = *bytes;
-    if (b[0] != 'D' || b[1] != 'V' || b[2] != 0x01) return R::failure(OpenError::kMagic);
+    if (b[0] != 'D' || b[1] != 'V' || b[2] != 0x01) {
+        return R::failure(OpenError::kMagic);
+    }
 
     const std::uint32_t sealed_at = read_u32_be(b.data() + 3);
     const std::int64_t drift = now_unix - static_cast<std::int64_t>(sealed_at);
@@ -137,7 +147,9 @@ Result<nlohmann::json, OpenError> open_envelope(const EnvelopeKey& key, std::str
         return R::failure(OpenError::kAuthentication);
     }
     auto parsed = nlohmann::json::parse(plain, nullptr, false);
-    if (parsed.is_discarded()) return R::failure(OpenError::kNotJson);
+    if (parsed.is_discarded()) {
+        return R::failure(OpenError::kNotJson);
+    }
     return parsed;
 }
 

@@ -37,7 +37,9 @@ std::string build_query_string(std::vector<std::pair<std::string, std::string>> 
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string out;
     for (const auto& [key, value] : entries) {
-        if (!out.empty()) out += '&';
+        if (!out.empty()) {
+            out += '&';
+        }
         out += percent_encode(key);
         out += '=';
         out += percent_encode(value);

@@ -10,7 +10,7 @@ namespace wire {
 // boundary as values, never as exceptions.
 template <class T, class E = std::string>
 class Result {
-public:
+  public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
 
     static Result failure(E error) { return Result(std::in_place_index<1>, std::move(error)); }
@@ -23,7 +23,7 @@ public:
     T&& value() && { return std::get<0>(std::move(state_)); }
     const E& error() const { return std::get<1>(state_); }
 
-private:
+  private:
     template <std::size_t I, class V>
     Result(std::in_place_index_t<I> tag, V&& v) : state_(tag, std::forward<V>(v)) {}
 

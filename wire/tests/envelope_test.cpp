@@ -28,8 +28,8 @@ nlohmann::json load_vectors() {
     return nlohmann::json::parse(in);
 }
 
-const EnvelopeKey kKey = array_from_hex<EnvelopeKey>(
-    "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+const EnvelopeKey kKey =
+    array_from_hex<EnvelopeKey>("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
 constexpr std::int64_t kNow = 1765800000;
 
 nlohmann::json sealed(std::string_view plain, std::uint32_t at = kNow,
@@ -42,9 +42,9 @@ TEST(Envelope, SealsFixedVectorsByteForByte) {
     for (const auto& v : load_vectors()) {
         const auto key = array_from_hex<EnvelopeKey>(v["key"]);
         const auto nonce = array_from_hex<Nonce>(v["nonce"]);
-        const Bytes bytes = seal_bytes(key, v["method"].get<std::string>(),
-                                       v["path"].get<std::string>(), v["plain"].get<std::string>(),
-                                       v["time"].get<std::uint32_t>(), nonce);
+        const Bytes bytes =
+            seal_bytes(key, v["method"].get<std::string>(), v["path"].get<std::string>(),
+                       v["plain"].get<std::string>(), v["time"].get<std::uint32_t>(), nonce);
         EXPECT_EQ(base64_encode(bytes), v["sealed"].get<std::string>()) << v["path"];
     }
 }
@@ -53,9 +53,9 @@ TEST(Envelope, OpensFixedVectors) {
     for (const auto& v : load_vectors()) {
         const auto key = array_from_hex<EnvelopeKey>(v["key"]);
         const nlohmann::json envelope{{"v", 1}, {"d", v["sealed"]}};
-        const auto opened = open_envelope(key, v["method"].get<std::string>(),
-                                          v["path"].get<std::string>(), envelope,
-                                          v["time"].get<std::int64_t>() - 300);
+        const auto opened =
+            open_envelope(key, v["method"].get<std::string>(), v["path"].get<std::string>(),
+                          envelope, v["time"].get<std::int64_t>() - 300);
         ASSERT_TRUE(opened.ok()) << v["path"];
         EXPECT_EQ(opened.value(), nlohmann::json::parse(v["plain"].get<std::string>()));
     }
@@ -106,7 +106,9 @@ TEST(Envelope, RefusesEveryBrokenRule) {
     wrong_version[2] = 0x02;
     const std::string good_d = good["d"];
     std::string unpadded = good_d;
-    while (!unpadded.empty() && unpadded.back() == '=') unpadded.pop_back();
+    while (!unpadded.empty() && unpadded.back() == '=') {
+        unpadded.pop_back();
+    }
 
     const std::vector<Refusal> cases = {
         {"flipped cipher byte", with_d(flipped), "POST", "/api/v1/x", OpenError::kAuthentication},
@@ -122,7 +124,10 @@ TEST(Envelope, RefusesEveryBrokenRule) {
         {"d missing", {{"v", 1}}, "POST", "/api/v1/x", OpenError::kTooShort},
         {"d not text", {{"v", 1}, {"d", 5}}, "POST", "/api/v1/x", OpenError::kTooShort},
         {"unpadded base64", {{"v", 1}, {"d", unpadded}}, "POST", "/api/v1/x", OpenError::kEncoding},
-        {"line break in base64", {{"v", 1}, {"d", good_d + "\n"}}, "POST", "/api/v1/x",
+        {"line break in base64",
+         {{"v", 1}, {"d", good_d + "\n"}},
+         "POST",
+         "/api/v1/x",
          OpenError::kEncoding},
         {"34 bytes", with_d(Bytes(34, 0)), "POST", "/api/v1/x", OpenError::kTooShort},
         {"wrong magic", with_d(wrong_magic), "POST", "/api/v1/x", OpenError::kMagic},
