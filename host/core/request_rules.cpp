@@ -28,7 +28,9 @@ bool is_method_token(std::string_view method) {
 
 std::string request_target(std::string_view path, QueryEntries query) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    static constexpr std::string_view kEscaped = "\"<>`{}";
+    // "%" and "#" too: the server must see the literal path that the associated
+    // data names, so "%2e%2e" cannot become ".." past the path check.
+    static constexpr std::string_view kEscaped = "\"#%<>`{}";
     const std::string query_string = wire::build_query_string(std::move(query));
     std::string target;
     for (const char ch : path) {

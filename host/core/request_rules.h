@@ -26,8 +26,8 @@ bool is_method_token(std::string_view method);
 
 // The checked path, followed by "?" and the query string when any entry is left.
 // Bytes a URL path cannot carry as they are (blanks, controls, non-ASCII,
-// quotes, angle and curly brackets, back quotes) are written as %XX; the
-// associated data keeps the path unescaped.
+// quotes, angle and curly brackets, back quotes, "%" and "#") are written as
+// %XX, so the server decodes exactly the path the associated data keeps.
 std::string request_target(std::string_view path, QueryEntries query);
 
 // "status:message" for a failed answer, from the opened object's `message`

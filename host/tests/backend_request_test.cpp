@@ -166,6 +166,21 @@ TEST_F(BackendRequestTest, AnswersThatCannotBeOpenedCountAsEmpty) {
     }
 }
 
+// The server decodes the target; what it gets must be the path the seal names,
+// or the answer could not be opened and an encoded ".." would slip through.
+TEST_F(BackendRequestTest, ServerSeesTheSealedPathLiterally) {
+    answer(200, [](const httplib::Request& request) {
+        const std::string plain = nlohmann::json{{"ok", true}, {"path", request.path}}.dump();
+        return sealed_answer(request.method, request.path, plain, unix_now());
+    });
+    const std::string paths[] = {"/contacts/张 三", "/a/%2e%2e/%2E%2E/admin", "/tag#1", "/%41"};
+    for (const auto& path : paths) {
+        const auto result = call({"POST", path, {}, nullptr, "t"});
+        ASSERT_TRUE(result.ok()) << path << ": " << result.error();
+        EXPECT_EQ(result.value().at("path"), "/api/v1" + path);
+    }
+}
+
 TEST_F(BackendRequestTest, RefusedCallsNeverReachTheNetwork) {
     const std::pair<std::string, std::string> cases[] = {
         {"GET", "orders"},    {"GET", "/a/../b"}, {"GET", "/a\\b"},

@@ -50,7 +50,8 @@ TEST(RequestRules, RequestTarget) {
         {"/x", {{"键", "v"}, {"z", "1"}}, "/x?z=1&%E9%94%AE=v"},
         {"/x", {{"k", "a+b&c=d/e~f.g_h-i"}}, "/x?k=a%2Bb%26c%3Dd%2Fe~f.g_h-i"},
         {"/contacts/张 三", {}, "/contacts/%E5%BC%A0%20%E4%B8%89"},
-        {"/a\"<>`{}|%41", {}, "/a%22%3C%3E%60%7B%7D|%41"},
+        {"/a\"<>`{}|%41", {}, "/a%22%3C%3E%60%7B%7D|%2541"},
+        {"/a/%2e%2e/admin#x", {{"k", "v"}}, "/a/%252e%252e/admin%23x?k=v"},
     };
     for (const auto& [path, query, expected] : cases) {
         EXPECT_EQ(request_target(path, query), expected);

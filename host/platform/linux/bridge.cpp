@@ -121,18 +121,21 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
             return;
         }
         case RunsOn::kWorker:
-            workers_.submit([this, call = std::move(call).value(), raw = pending.release()] {
-                raw->result = run_command(state_, call);
-                // One hop back to the main thread, where WebKit may be called.
-                g_main_context_invoke_full(
-                    nullptr, G_PRIORITY_DEFAULT,
-                    [](gpointer data) -> gboolean {
-                        auto* reply = static_cast<PendingReply*>(data);
-                        reply->deliver(reply->result);
-                        return G_SOURCE_REMOVE;
-                    },
-                    raw, [](gpointer data) { delete static_cast<PendingReply*>(data); });
-            });
+            // The job may outlive this bridge at shutdown: it holds the state, not `this`.
+            workers_.submit(
+                [&state = state_, call = std::move(call).value(), raw = pending.release()] {
+                    raw->result = run_command(state, call);
+                    // Always queued, never run inline: once the main loop has ended,
+                    // an invoke from here would call WebKit on this worker thread.
+                    g_idle_add_full(
+                        G_PRIORITY_DEFAULT,
+                        [](gpointer data) -> gboolean {
+                            auto* reply = static_cast<PendingReply*>(data);
+                            reply->deliver(reply->result);
+                            return G_SOURCE_REMOVE;
+                        },
+                        raw, [](gpointer data) { delete static_cast<PendingReply*>(data); });
+                });
             return;
     }
 }
