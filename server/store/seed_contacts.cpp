@@ -71,6 +71,25 @@ void seed_contacts(Database& db, std::int64_t now) {
         "VALUES (?, 'ship', ?, ?)",
         {(*first)["id"].get<std::int64_t>(),
          shanghai_date_time(now + std::int64_t{2} * 3600).substr(0, 16), now - 86400});
+
+    // The manager keeps a short book of their own, so the "mine" scope is not empty.
+    const char* const manager_owners[] = {"邵建华", "毛丽萍", "贺永军", "邱海鹰"};
+    for (const char* name : manager_owners) {
+        db.run(
+            "INSERT INTO contacts (kind, name, phone, note, owner_employee_id, intake, "
+            "created_at) VALUES ('owner', ?,?,?, 1, 'self', ?)",
+            {name, pick.mobile(), kOwnerNotes[pick.next(6)],
+             now - std::int64_t{30 + index++} * 86400});
+        db.run(
+            "INSERT INTO contact_follow_ups (contact_id, employee_id, content, created_at) "
+            "VALUES (?, 1, '年底前还有两车化肥要走', ?)",
+            {db.last_insert_id(), now - std::int64_t{index % 4 + 1} * 86400});
+    }
+    db.run(
+        "INSERT INTO contacts (kind, name, phone, plate, note, owner_employee_id, intake, "
+        "created_at) VALUES ('driver', '彭志远', ?, '冀A7L362', '17.5米平板，跑长途', 1, "
+        "'self', ?)",
+        {pick.mobile(), now - std::int64_t{15} * 86400});
 }
 
 }  // namespace store

@@ -57,23 +57,22 @@ void seed_leads(Database& db, std::int64_t now) {
     }
 
     // Old-shipper channels: waiting for a call, about to be taken back, fed back.
-    const char* const channels[] = {"a", "a", "a", "b", "c", "d", "e"};
     static const char* const kResults[] = {"booked", "idle", "has_cargo", "no_answer"};
-    for (int i = 0; i < 28; ++i) {
-        const char* channel = channels[i % 7];
+    auto old_shipper = [&](const char* channel, std::int64_t employee, int i) {
         const bool followed = i % 2 == 1;
-        const std::int64_t id = insert(channel, 2, followed ? "followed" : "assigned");
+        const std::int64_t id = insert(channel, employee, followed ? "followed" : "assigned");
         if (followed) {
             // Some fed-back leads return to the pool within five days.
             const std::int64_t feedback_at = now - (i % 3 == 0 ? 12 : 3) * kDay;
-            const char* result = kResults[i % 4];
+            // Every result occurs; the booked calls fall due around now.
+            const char* result = kResults[(i / 2) % 4];
             db.run(
                 "UPDATE leads SET assigned_at = ?, feedback_at = ?, reclaim_at = ?, result = ?, "
                 "feedback_note = ?, next_contact_at = ? WHERE id = ?",
                 {feedback_at - 2 * kDay, feedback_at, feedback_at + 15 * kDay, result,
                  "说月底还有一批货",
                  std::string(result) == "booked"
-                     ? shanghai_date_time(now + (i % 5) * kHour).substr(0, 16)
+                     ? shanghai_date_time(now + (i % 5 - 2) * kHour).substr(0, 16)
                      : "",
                  id});
         } else {
@@ -96,6 +95,19 @@ void seed_leads(Database& db, std::int64_t now) {
                    {id, kCities[pick.next(14)], kCities[pick.next(14)],
                     static_cast<std::int64_t>(2 + pick.next(12))});
         }
+    };
+    const char* const channels[] = {"a", "a", "a", "b", "c", "d", "e"};
+    for (int i = 0; i < 28; ++i) {
+        old_shipper(channels[i % 7], 2, i);
+    }
+    // The manager works a few claim-channel leads too, so both demo accounts see the pool.
+    for (int i = 0; i < 2; ++i) {
+        const std::int64_t id = insert("a1", 1, "offered");
+        db.run("UPDATE leads SET claim_deadline = ? WHERE id = ?",
+               {now + std::int64_t{i + 1} * 3 * kHour, id});
+    }
+    for (int i = 0; i < 6; ++i) {
+        old_shipper(i < 4 ? "a" : "b", 1, i);
     }
 }
 

@@ -60,22 +60,31 @@ void seed_messages(Database& db, std::int64_t now) {
         {"冬季运输安全提醒", "北方多地降雪降温，配车时请提醒司机带防滑链，冷藏货注意防冻。", 120},
     };
     // Calls made on the demo orders, most recent first.
-    const auto called = db.rows(
+    const char* const kCalledColumns =
         "SELECT id, owner_id AS owner, contact_name AS name, contact_phone AS phone, "
-        "driver_name AS driverName, driver_phone AS driverPhone FROM orders "
-        "WHERE owner_id IS NOT NULL AND status <> 'order_pending_accept' ORDER BY id LIMIT 24");
+        "driver_name AS driverName, driver_phone AS driverPhone FROM orders ";
     std::int64_t minutes = 15;
-    for (const auto& o : called) {
-        const bool driver = !o["driverPhone"].get<std::string>().empty() && minutes % 2 == 1;
-        db.run(
-            "INSERT INTO call_logs (employee_id, party, display_name, phone, order_id, purpose, "
-            "created_at) VALUES (?,?,?,?,?,'assign',?)",
-            {o["owner"].get<std::int64_t>(), driver ? "driver" : "shipper",
-             (driver ? o["driverName"] : o["name"]).get<std::string>(),
-             (driver ? o["driverPhone"] : o["phone"]).get<std::string>(),
-             o["id"].get<std::int64_t>(), now - minutes * 60});
-        minutes += 37;
-    }
+    auto log_calls = [&](const std::vector<nlohmann::json>& called) {
+        for (const auto& o : called) {
+            const bool driver = !o["driverPhone"].get<std::string>().empty() && minutes % 2 == 1;
+            db.run(
+                "INSERT INTO call_logs (employee_id, party, display_name, phone, order_id, "
+                "purpose, created_at) VALUES (?,?,?,?,?,'assign',?)",
+                {o["owner"].get<std::int64_t>(), driver ? "driver" : "shipper",
+                 (driver ? o["driverName"] : o["name"]).get<std::string>(),
+                 (driver ? o["driverPhone"] : o["phone"]).get<std::string>(),
+                 o["id"].get<std::int64_t>(), now - minutes * 60});
+            minutes += 37;
+        }
+    };
+    log_calls(db.rows(std::string(kCalledColumns) +
+                      "WHERE owner_id IS NOT NULL AND status <> 'order_pending_accept' "
+                      "ORDER BY id LIMIT 24"));
+    // The manager's own calls, so their "mine" scope shows some too.
+    log_calls(
+        db.rows(std::string(kCalledColumns) +
+                "WHERE owner_id = 1 AND status <> 'order_pending_accept' AND id NOT IN "
+                "(SELECT order_id FROM call_logs WHERE order_id IS NOT NULL) ORDER BY id LIMIT 3"));
     for (const auto& n : notices) {
         db.run("INSERT INTO notices (title, content, created_at) VALUES (?,?,?)",
                {n.title, n.content, now - n.hours_ago * 3600});

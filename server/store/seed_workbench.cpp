@@ -52,6 +52,10 @@ void seed_workbench(Database& db, std::int64_t now) {
             {text, now - age * 5, now - age});
         age *= 4;
     }
+    db.run(
+        "INSERT INTO memos (employee_id, text, device_id, created_at, updated_at) "
+        "VALUES (1, '周五组会：复盘本月纠错单，陈静的回单补传情况', 'seed', ?, ?)",
+        {now - std::int64_t{5} * 86400, now - std::int64_t{2} * 3600});
 }
 
 }  // namespace store

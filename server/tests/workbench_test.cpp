@@ -105,4 +105,36 @@ TEST_F(Workbench, MemosAreAddedEditedAndDeletedByTheirOwnerOnly) {
     EXPECT_EQ(client.post("/memos/update", {{"id", id}, {"text", "x"}}, staff).status, 404);
 }
 
+// Both demo accounts open every list screen onto seeded rows, not an empty page.
+TEST_F(Workbench, EveryListScreenIsSeededForBothDemoAccounts) {
+    struct Screen {
+        const char* path;
+        std::map<std::string, std::string> query;
+    };
+    const Screen screens[] = {
+        {"/orders", {{"tab", "pending_accept"}}},
+        {"/orders", {{"tab", "following"}}},
+        {"/orders", {{"tab", "done"}}},
+        {"/contacts", {{"kind", "owner"}, {"scope", "mine"}}},
+        {"/contacts", {{"kind", "driver"}, {"scope", "mine"}}},
+        {"/leads", {{"channel", "a1"}}},
+        {"/leads", {{"channel", "a"}, {"scope", "open"}}},
+        {"/leads", {{"channel", "a"}, {"scope", "followed"}}},
+        {"/leads/a/due", {}},
+        {"/leads/reclaim-due", {}},
+        {"/notifications", {{"limit", "80"}}},
+        {"/notices", {}},
+        {"/calls/logs", {{"scope", "mine"}, {"limit", "200"}}},
+        {"/memos", {}},
+    };
+    for (const auto& [who, token] : {std::pair{"staff", staff}, std::pair{"manager", manager}}) {
+        for (const auto& screen : screens) {
+            const auto answer = client.get(screen.path, screen.query, token);
+            ASSERT_TRUE(answer.ok()) << who << " " << screen.path;
+            EXPECT_FALSE(answer.body["items"].empty())
+                << who << " " << screen.path << " " << nlohmann::json(screen.query).dump();
+        }
+    }
+}
+
 }  // namespace
