@@ -34,7 +34,7 @@ nlohmann::json follow_ups(store::Database& db, std::int64_t contact_id) {
 ApiReply list(AppContext& app, const ApiRequest& req) {
     const std::string kind = req.query_text("kind") == "driver" ? "driver" : "owner";
     const bool team = req.caller.is_manager && req.query_text("scope") == "team";
-    const std::string q = http::trim(req.query_text("q")).substr(0, 32);
+    const std::string q = http::first_chars(http::trim(req.query_text("q")), 32);
     const std::string digits = phone_digits(q);
     const auto rows = app.db.rows(
         std::string("SELECT ") + kContactColumns +

@@ -11,7 +11,7 @@ using http::ApiRequest;
 constexpr std::int64_t kMaxSearchResults = 20;
 
 ApiReply search(AppContext& app, const ApiRequest& req) {
-    const std::string q = http::trim(req.query_text("q")).substr(0, 32);
+    const std::string q = http::first_chars(http::trim(req.query_text("q")), 32);
     const auto rows = app.db.rows(
         "SELECT name, phone, plate, dial_token AS dialToken FROM drivers WHERE "
         "(?1 = '' OR name LIKE ?2 ESCAPE '\\' OR plate LIKE ?2 ESCAPE '\\' OR "

@@ -60,7 +60,7 @@ ApiReply list(AppContext& app, const ApiRequest& req) {
 
     // One search box: digits search the phone, the text searches the rest.
     const std::string phone = digits_of(req.query_text("phone"));
-    const std::string q = http::trim(req.query_text("q")).substr(0, kMaxSearchChars);
+    const std::string q = http::first_chars(http::trim(req.query_text("q")), kMaxSearchChars);
     std::string search;
     if (phone.size() >= 3) {
         search = "o.contact_phone LIKE " + next_param(like_anywhere(phone)) + " ESCAPE '\\'";
@@ -74,7 +74,7 @@ ApiReply list(AppContext& app, const ApiRequest& req) {
     if (!search.empty()) {
         sql += " AND (" + search + ")";
     }
-    const std::string dest = http::trim(req.query_text("dest")).substr(0, kMaxSearchChars);
+    const std::string dest = http::first_chars(http::trim(req.query_text("dest")), kMaxSearchChars);
     if (!dest.empty()) {
         const std::string p = next_param(like_anywhere(dest)) + " ESCAPE '\\'";
         sql += " AND (o.dest LIKE " + p + " OR o.dest_address LIKE " + p + ")";

@@ -13,6 +13,17 @@ std::string trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string first_chars(const std::string& text, std::size_t max_chars) {
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < text.size() && chars < max_chars; ++chars) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+    }
+    return text.substr(0, end);
+}
+
 std::int64_t ApiRequest::id_param(std::size_t index) const {
     if (index >= params.size()) {
         return 0;

@@ -50,4 +50,7 @@ ApiReply not_found(const std::string& message = "记录不存在");
 
 std::string trim(const std::string& text);
 
+// The first `max_chars` UTF-8 characters of `text`, never cutting one in half.
+std::string first_chars(const std::string& text, std::size_t max_chars);
+
 }  // namespace http

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "http/api.h"
 #include "http/envelope_gate.h"
 #include "test_backend.h"
 
@@ -120,3 +121,12 @@ TEST_F(EnvelopeOverTls, LogsOneLinePerRequestWithoutSecrets) {
 }
 
 }  // namespace
+
+TEST(SearchText, CutsAtCharactersNotBytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"临沂到石家庄", "临沂"}, {"ab临沂", "ab"}, {"a", "a"}, {"", ""}};
+    for (const auto& [text, cut] : cases) {
+        EXPECT_EQ(http::first_chars(text, 2), cut) << text;
+    }
+    EXPECT_EQ(http::first_chars(std::string(40, 'x'), 32).size(), 32u);
+}
