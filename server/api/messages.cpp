@@ -37,16 +37,6 @@ std::string category_label(const std::string& category) {
     return it == labels.end() ? "提醒" : it->second;
 }
 
-std::string digits_of(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            out += c;
-        }
-    }
-    return out;
-}
-
 ApiReply notifications(AppContext& app, const ApiRequest& req) {
     const auto rows = app.db.rows(
         "SELECT id, title, content AS body, category, kind, ref_type AS refType, "
@@ -193,7 +183,7 @@ ApiReply work_phone(AppContext& app, const ApiRequest& req) {
 }
 
 ApiReply save_work_phone(AppContext& app, const ApiRequest& req) {
-    const std::string phone = digits_of(req.text("phone"));
+    const std::string phone = http::digits_of(req.text("phone"));
     if (!phone.empty() && (phone.size() < 7 || phone.size() > 12)) {
         return http::bad_request("工作手机号不对");
     }

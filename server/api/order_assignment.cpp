@@ -13,16 +13,6 @@ using http::ApiRequest;
 
 constexpr std::size_t kMaxRecommendations = 8;
 
-std::string digits_of(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool is_mobile(const std::string& digits) {
     return digits.size() == 11 && digits[0] == '1' && digits[1] >= '3' && digits[1] <= '9';
 }
@@ -73,7 +63,7 @@ ApiReply assign(AppContext& app, const ApiRequest& req) {
         (!progress.empty() && progress != "lp_inquiry" && progress != "lp_driver_matching")) {
         return http::bad_request("当前阶段不能配车");
     }
-    const std::string phone = digits_of(req.text("phone"));
+    const std::string phone = http::digits_of(req.text("phone"));
     if (!is_mobile(phone)) {
         return http::bad_request("司机手机号不对");
     }

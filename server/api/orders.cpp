@@ -15,16 +15,6 @@ using http::ApiRequest;
 constexpr std::int64_t kMatchingWindowSeconds = std::int64_t{2} * 3600;
 constexpr std::size_t kMaxSearchChars = 64;
 
-std::string digits_of(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::optional<std::string> tab_condition(const std::string& tab) {
     if (tab == "pending_accept") {
         return "o.status = 'order_pending_accept'";
@@ -59,7 +49,7 @@ ApiReply list(AppContext& app, const ApiRequest& req) {
     };
 
     // One search box: digits search the phone, the text searches the rest.
-    const std::string phone = digits_of(req.query_text("phone"));
+    const std::string phone = http::digits_of(req.query_text("phone"));
     const std::string q = http::first_chars(http::trim(req.query_text("q")), kMaxSearchChars);
     std::string search;
     if (phone.size() >= 3) {
@@ -150,7 +140,7 @@ std::optional<std::string> random_token() {
 ApiReply create_self(AppContext& app, const ApiRequest& req) {
     const std::string origin = req.trimmed("origin");
     const std::string dest = req.trimmed("dest");
-    const std::string phone = digits_of(req.text("contactPhone"));
+    const std::string phone = http::digits_of(req.text("contactPhone"));
     if (origin.empty() || dest.empty()) {
         return http::bad_request("请填写起点和终点");
     }

@@ -13,6 +13,16 @@ std::string trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string digits_of(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string first_chars(const std::string& text, std::size_t max_chars) {
     std::size_t end = 0;
     for (std::size_t chars = 0; end < text.size() && chars < max_chars; ++chars) {

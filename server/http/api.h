@@ -53,4 +53,7 @@ std::string trim(const std::string& text);
 // The first `max_chars` UTF-8 characters of `text`, never cutting one in half.
 std::string first_chars(const std::string& text, std::size_t max_chars);
 
+// The ASCII digits of `text`, in order.
+std::string digits_of(const std::string& text);
+
 }  // namespace http
