@@ -33,10 +33,6 @@ afterAll(async () => {
   await backend?.stop();
 });
 
-async function loginCalls(): Promise<number> {
-  return Number((await backend.hook("GET", "login-calls")).count);
-}
-
 describe("a first start", () => {
   it("shows the login screen of the embedded UI", async () => {
     await waitFor(driver, LOGIN_HEADING);
@@ -53,7 +49,7 @@ describe("a first start", () => {
     await fillLogin(driver, STAFF.username, STAFF.password);
     await clickText(driver, "button", "登录");
     await waitFor(driver, alertSaying("请先阅读并同意用户协议和隐私政策"));
-    expect(await loginCalls()).toBe(0);
+    expect(await backend.loginCalls()).toBe(0);
     await screenshot(driver, "login-agreement-unticked");
   });
 
@@ -81,6 +77,6 @@ describe("a first start", () => {
       STAFF.password,
     );
     expect(await (await waitFor(driver, AGREEMENT_BOX)).isSelected()).toBe(true);
-    expect(await loginCalls()).toBe(0);
+    expect(await backend.loginCalls()).toBe(0);
   });
 });

@@ -34,10 +34,6 @@ afterAll(async () => {
   await backend?.stop();
 });
 
-async function loginCalls(): Promise<number> {
-  return Number((await backend.hook("GET", "login-calls")).count);
-}
-
 function badgeText(count: unknown): string {
   const n = typeof count === "number" ? count : 0;
   if (n <= 0) return "";
@@ -49,7 +45,7 @@ describe("signing in with the demo staff account", () => {
     await signIn(driver);
     await waitFor(driver, byText("h2", "设置锁屏密码"));
     await waitFor(driver, byText("p", "跟账号走，换电脑也通用。5 分钟不操作会自动锁屏。"));
-    expect(await loginCalls()).toBe(1);
+    expect(await backend.loginCalls()).toBe(1);
     await screenshot(driver, "lock-setup");
   });
 
@@ -92,7 +88,7 @@ describe("the desktop lock", () => {
     await clickText(driver, "button", "锁屏");
     await waitFor(driver, byText("h2", "已锁屏"));
     await driver.sleep(STORAGE_FLUSH_MS);
-    const callsBefore = await loginCalls();
+    const callsBefore = await backend.loginCalls();
     await driver.quit();
 
     driver = await launcher.launch();
@@ -101,6 +97,6 @@ describe("the desktop lock", () => {
     await enterPin(driver, PIN);
     await waitForUsableShell(driver);
     expect((await railPages(driver)).map((p) => p.label)).toEqual(RAIL_PAGES);
-    expect(await loginCalls()).toBe(callsBefore);
+    expect(await backend.loginCalls()).toBe(callsBefore);
   });
 });

@@ -9,6 +9,8 @@ import { BACKEND_BINARY, BACKEND_LISTEN, DEV_DIR, LOGS_DIR } from "./paths";
 export type DemoBackend = {
   /** GET or POST one of the backend's test hooks; answers its JSON. */
   hook(method: "GET" | "POST", name: string, body?: object): Promise<Record<string, unknown>>;
+  /** How many login calls the backend has received. */
+  loginCalls(): Promise<number>;
   stop(): Promise<void>;
 };
 
@@ -37,6 +39,7 @@ export async function startDemoBackend(logName: string, db = ":memory:"): Promis
   const ca = readFileSync(path.join(DEV_DIR, "tls/cert.pem"));
   return {
     hook: (method, name, body) => callHook(ca, method, name, body),
+    loginCalls: async () => Number((await callHook(ca, "GET", "login-calls")).count),
     stop: () => stopProcess(child),
   };
 }
