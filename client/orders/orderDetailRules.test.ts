@@ -7,7 +7,7 @@ import {
   revealedNumber,
   usablePhoneDigits,
 } from "./contact-number";
-import { copyRows } from "./copy-rows";
+import { copyRows } from "./copyRows";
 import { readOrder, type Order } from "./order-record";
 
 function order(json: object): Order {

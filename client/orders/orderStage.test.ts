@@ -1,6 +1,6 @@
 import { logisticsStepIndex, nextLogisticsAction } from "./logistics";
 import { isEndedStatus } from "./order-status";
-import { statusTone } from "./status-tone";
+import { statusTone } from "./statusTone";
 
 describe("logistics steps", () => {
   it.each([

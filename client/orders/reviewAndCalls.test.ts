@@ -1,5 +1,5 @@
 import { setClockForTests } from "../core/clock";
-import { CALL_OPTIONS, CORRECTION_REASONS, callHeading, nextContactAt } from "./call-result";
+import { CALL_OPTIONS, CORRECTION_REASONS, callHeading, nextContactAt } from "./callResult";
 import {
   approveBody,
   readReviews,
@@ -8,7 +8,7 @@ import {
   reviewPairs,
   reviewTitle,
 } from "./review";
-import { isVirtualNumber, phoneInputDigits } from "./virtual-number";
+import { isVirtualNumber, phoneInputDigits } from "./virtualNumber";
 
 afterEach(() => setClockForTests(null));
 
