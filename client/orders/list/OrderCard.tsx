@@ -13,16 +13,20 @@ function isPastDeadline(order: Order): boolean {
   return order.deadlineExpired || (remaining !== undefined && remaining <= 0);
 }
 
-/** The status tag turns bad once the deadline passes, so it follows the clock too. */
 function StatusTag({ order }: { order: Order }) {
-  useSyncExternalStore(subscribeSecond, currentTick);
   const tone = statusTone(order);
-  const style = isPastDeadline(order) ? undefined : { background: tone.soft, color: tone.text };
+  if (isPastDeadline(order)) return <span className="tag tag-bad">{tone.badge}</span>;
   return (
-    <span className={isPastDeadline(order) ? "tag tag-bad" : "tag"} style={style}>
+    <span className="tag" style={{ background: tone.soft, color: tone.text }}>
       {tone.badge}
     </span>
   );
+}
+
+/** A tag whose deadline is still ahead turns bad when it passes, so it follows the clock. */
+function TimedStatusTag({ order }: { order: Order }) {
+  useSyncExternalStore(subscribeSecond, currentTick);
+  return <StatusTag order={order} />;
 }
 
 export const OrderCard = memo(function OrderCard({ order, selected, onOpen }: OrderCardProps) {
@@ -41,7 +45,11 @@ export const OrderCard = memo(function OrderCard({ order, selected, onOpen }: Or
           <span className="order-card-title">{routeTitle(order)}</span>
           <span className="order-card-tags">
             {order.pinned && <span className="tag tag-pin">置顶</span>}
-            <StatusTag order={order} />
+            {order.deadlineAt !== "" && !isPastDeadline(order) ? (
+              <TimedStatusTag order={order} />
+            ) : (
+              <StatusTag order={order} />
+            )}
           </span>
         </span>
         <span className="order-card-line">{cardPartyLine(order)}</span>
