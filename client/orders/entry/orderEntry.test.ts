@@ -1,4 +1,4 @@
-import { setClockForTests } from "../core/clock";
+import { setClockForTests } from "../../core/clock";
 import {
   EMPTY_ORDER_FORM,
   createOrderBody,
@@ -6,8 +6,8 @@ import {
   createdOrderId,
   fillFromParse,
   type OrderForm,
-} from "./order-entry";
-import { parseOrderText } from "./text-parser/parse-order-text";
+} from "./orderEntry";
+import { parseOrderText } from "../text-parser/parseOrderText";
 
 beforeEach(() => setClockForTests(() => Date.parse("2026-03-04T12:00:00+08:00")));
 afterEach(() => setClockForTests(null));
