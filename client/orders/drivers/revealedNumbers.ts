@@ -1,5 +1,5 @@
 // Driver numbers revealed during this window's life, shared by every order; never stored on disk.
-import { driverKey, type DriverRecommendation } from "./driver-records";
+import { driverKey, type DriverRecommendation } from "./driverRecords";
 
 const revealed = new Map<string, string>();
 

@@ -1,6 +1,6 @@
 // The text the driver receives to confirm the trip in writing; it never carries the shipper's number.
 import type { Order } from "../order-record";
-import { shortMoney } from "./money-text";
+import { shortMoney } from "./moneyText";
 
 type ConfirmationFields = Pick<
   Order,

@@ -1,5 +1,5 @@
 // Turns a loading-time phrase into a Shanghai calendar date (YYYY-MM-DD), or "" when it names none.
-import { addDays, todayDate, weekdayIndex } from "../core/time";
+import { addDays, todayDate, weekdayIndex } from "../../core/time";
 
 const FULL_DATE = /(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})/;
 const MONTH_DAY = /(\d{1,2})月(\d{1,2})/;

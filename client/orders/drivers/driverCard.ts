@@ -1,6 +1,6 @@
 // Texts of a recommended driver's card and the split into known and new drivers.
 import { formatMoney } from "../../core/time";
-import type { DriverRecommendation } from "./driver-records";
+import type { DriverRecommendation } from "./driverRecords";
 
 export function driverFactsLine(driver: DriverRecommendation): string {
   const facts = [driver.plate, driver.vehicleLength, driver.route].filter((fact) => fact !== "");

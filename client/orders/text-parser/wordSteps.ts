@@ -1,7 +1,7 @@
 // Vocabulary, time-phrase and route steps over the working text.
-import type { ParseFields } from "./parse-fields";
+import type { ParseFields } from "./parseFields";
 import { GOODS_WORDS, VEHICLE_WORDS, isStopWord } from "./vocabulary";
-import { collapseBlanks, firstAcceptedMatch, removeSpan } from "./working-text";
+import { collapseBlanks, firstAcceptedMatch, removeSpan } from "./workingText";
 
 /** The first vocabulary word (in list order) found in the text, and the text without it. */
 function takeWord(
@@ -74,26 +74,37 @@ const ROUTE_PLAIN = new RegExp(
   "g",
 );
 
-/** A route between filler words ("报价 发一批") is no route. */
-function isRoute(match: RegExpExecArray): boolean {
-  return !isStopWord(match[1]) && !isStopWord(match[2]);
+/** A street or house number after the connector: "花桥镇至诚路18号" is one address. */
+const ADDRESS_MARK = /[路街巷弄]|\d+号/;
+
+/** A route between filler words ("报价 发一批") or inside an address is no route. */
+function isRoute(match: RegExpExecArray, text: string): boolean {
+  if (isStopWord(match[1]) || isStopWord(match[2])) return false;
+  const after = text.slice(match.index + match[0].length).split(" ")[0];
+  return !ADDRESS_MARK.test(match[2] + after);
 }
 
-function routeStep(pattern: RegExp, fields: ParseFields, text: string): string {
+/** A place the route names for a field that already holds another stays the user's text. */
+function place(fields: ParseFields, field: "origin" | "dest", value: string, spill: string[]) {
+  if (fields[field] === "") fields[field] = value;
+  else if (fields[field] !== value) spill.push(value);
+}
+
+function routeStep(pattern: RegExp, fields: ParseFields, text: string, spill: string[]): string {
   if (fields.origin !== "" && fields.dest !== "") return text;
-  const match = firstAcceptedMatch(pattern, text, isRoute);
+  const match = firstAcceptedMatch(pattern, text, (m) => isRoute(m, text));
   if (!match) return text;
-  if (fields.origin === "") fields.origin = match[1];
-  if (fields.dest === "") fields.dest = match[2];
+  place(fields, "origin", match[1], spill);
+  place(fields, "dest", match[2], spill);
   return removeSpan(text, match.index, match.index + match[0].length);
 }
 
-export function prepositionRouteStep(fields: ParseFields, text: string): string {
-  return routeStep(ROUTE_WITH_PREPOSITION, fields, text);
+export function prepositionRouteStep(fields: ParseFields, text: string, spill: string[]): string {
+  return routeStep(ROUTE_WITH_PREPOSITION, fields, text, spill);
 }
 
-export function plainRouteStep(fields: ParseFields, text: string): string {
-  return routeStep(ROUTE_PLAIN, fields, text);
+export function plainRouteStep(fields: ParseFields, text: string, spill: string[]): string {
+  return routeStep(ROUTE_PLAIN, fields, text, spill);
 }
 
 const FILLER_PHRASES = ["帮我记一下", "微信说了", "记一下"];

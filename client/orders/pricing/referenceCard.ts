@@ -1,6 +1,6 @@
 // Everything the "本单参考" card shows, worked out from the order alone.
 import type { Order } from "../order-record";
-import { priceReference, type PriceReference } from "./price-reference";
+import { priceReference, type PriceReference } from "./priceReference";
 import {
   ownDealLines,
   profitBarHeights,
@@ -8,9 +8,9 @@ import {
   profitHeadline,
   profitNote,
   type ProfitBin,
-} from "./profit-history";
-import { stageGuidance } from "./stage-guidance";
-import { NO_VEHICLE_TYPE_TEXT, vehicleNote, type VehicleNote } from "./vehicle-notes";
+} from "./profitHistory";
+import { stageGuidance } from "./stageGuidance";
+import { NO_VEHICLE_TYPE_TEXT, vehicleNote, type VehicleNote } from "./vehicleNotes";
 
 export const RETURNING_WITHOUT_HISTORY =
   "这位老客户还没有可参考的历史盈利。有成交记录后，这里会标出以前赚过的区间。";

@@ -1,13 +1,14 @@
-import { setClockForTests } from "../core/clock";
+import { setClockForTests } from "../../core/clock";
 import {
   EMPTY_ORDER_FORM,
   createOrderBody,
   createOrderError,
   createdOrderId,
   fillFromParse,
+  remarkWithLeftovers,
   type OrderForm,
-} from "./order-entry";
-import { parseOrderText } from "./text-parser/parse-order-text";
+} from "./orderEntry";
+import { parseOrderText } from "../text-parser/parseOrderText";
 
 beforeEach(() => setClockForTests(() => Date.parse("2026-03-04T12:00:00+08:00")));
 afterEach(() => setClockForTests(null));
@@ -25,6 +26,7 @@ describe("fill from a parse", () => {
         dest: "广州",
       },
       message: "已填入张三、13800138000、上海→广州。请再核对下面的格子。没放进格子的：XYZ",
+      missed: "XYZ",
     });
   });
 
@@ -39,6 +41,14 @@ describe("fill from a parse", () => {
       error: "没认出内容。可以按模板写，也可以直接说姓名、电话和从哪到哪。",
     });
   });
+});
+
+it.each([
+  ["", "XYZ", "XYZ"],
+  ["要雨布 ", "XYZ 加急", "要雨布 XYZ 加急"],
+  ["要雨布", "", "要雨布"],
+])("remark %j with leftovers %j reads %j", (remark, missed, combined) => {
+  expect(remarkWithLeftovers(remark, missed)).toBe(combined);
 });
 
 const FORM: OrderForm = {

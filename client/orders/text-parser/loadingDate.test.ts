@@ -1,5 +1,5 @@
-import { setClockForTests } from "../core/clock";
-import { loadingDate } from "./loading-date";
+import { setClockForTests } from "../../core/clock";
+import { loadingDate } from "./loadingDate";
 
 function atShanghai(date: string): void {
   // 00:30 in Shanghai is still the previous day on the test machine's clock.

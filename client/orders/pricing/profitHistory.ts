@@ -1,6 +1,6 @@
 // What the company earned on past deals with the shipper, for pricing the premium.
 import type { ShipperHistory } from "../shipper-history";
-import { shortMoney } from "./money-text";
+import { shortMoney } from "./moneyText";
 
 export type ProfitBin = { label: string; count: number };
 

@@ -1,6 +1,6 @@
 // How a driver's real number is obtained: his own digits, or the backend's reveal by dial token.
 import { usablePhoneDigits, type RevealRequest } from "../contact-number";
-import type { DriverRecommendation } from "./driver-records";
+import type { DriverRecommendation } from "./driverRecords";
 
 export const NO_DIALLABLE_NUMBER = "没有可联系的号码";
 

@@ -1,6 +1,6 @@
 // What the trip should cost, whether the offered freight covers it, and one rule of thumb.
 import type { Order } from "../order-record";
-import { isRefrigerated, lengthClass, truckLength, type LengthClass } from "./length-class";
+import { isRefrigerated, lengthClass, truckLength, type LengthClass } from "./lengthClass";
 
 export type PriceReference = {
   summary: string;

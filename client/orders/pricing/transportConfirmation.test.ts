@@ -1,5 +1,5 @@
 import { readOrder, type Order } from "../order-record";
-import { transportConfirmationText } from "./transport-confirmation";
+import { transportConfirmationText } from "./transportConfirmation";
 
 function order(json: object): Order {
   const read = readOrder({ id: 1, ...json });

@@ -1,7 +1,7 @@
 // From a parse result to the entry form, and from the form to the create request.
-import { asObject } from "../core/values";
-import { readOrder } from "./order-record";
-import type { ParseResult } from "./text-parser/parse-order-text";
+import { asObject } from "../../core/values";
+import { readOrder } from "../order-record";
+import type { ParseResult } from "../text-parser/parseOrderText";
 
 export type OrderForm = {
   contactName: string;
@@ -36,7 +36,8 @@ export const REQUIRED_FIELDS_MISSING = "联系人、电话、出发地、目的�
 export const CREATE_FAILED = "录入失败";
 
 export type FillOutcome =
-  { kind: "error"; error: string } | { kind: "filled"; form: OrderForm; message: string };
+  | { kind: "error"; error: string }
+  | { kind: "filled"; form: OrderForm; message: string; missed: string };
 
 /** Every field is replaced, also by an empty value, so an old paste leaves nothing behind. */
 export function fillFromParse(result: ParseResult): FillOutcome {
@@ -58,7 +59,13 @@ export function fillFromParse(result: ParseResult): FillOutcome {
       remark: result.remark,
     },
     message: `已填入${result.summary}。请再核对下面的格子。${missed}`,
+    missed: result.missed,
   };
+}
+
+/** Leftovers the user wants on the order go to the end of the remark, where they stay editable. */
+export function remarkWithLeftovers(remark: string, missed: string): string {
+  return [remark.trim(), missed.trim()].filter((part) => part !== "").join(" ");
 }
 
 export type CreateOrderBody = {

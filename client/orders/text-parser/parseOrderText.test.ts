@@ -1,6 +1,6 @@
 import { setClockForTests } from "../../core/clock";
-import { ENTRY_TEMPLATES } from "./entry-templates";
-import { parseOrderText, type ParseResult } from "./parse-order-text";
+import { ENTRY_TEMPLATES } from "./entryTemplates";
+import { parseOrderText, type ParseResult } from "./parseOrderText";
 
 // Wednesday 4 March 2026, 01:00 in Shanghai: still Tuesday 3 March on the test machine's clock.
 const WEDNESDAY = Date.parse("2026-03-04T01:00:00+08:00");
@@ -295,5 +295,88 @@ describe("mixed forms of our own", () => {
     ],
   ])("%s", (_, message, expected) => {
     expect(parseOrderText(message)).toMatchObject(expected);
+  });
+});
+
+// Each row is a class of message that used to lose or bend what was pasted.
+describe("what was pasted is kept", () => {
+  it.each<[string, string, Partial<ParseResult>]>([
+    [
+      "a second mobile on a phone line",
+      "电话：13800138000，13900139000",
+      { phone: "13800138000", missed: "13900139000" },
+    ],
+    [
+      "a second mobile in free text",
+      "张三 13800138000 上海到广州 13900139000",
+      { phone: "13800138000", missed: "13900139000" },
+    ],
+    ["the same mobile twice", "电话：13800138000\n张三 13800138000", { missed: "" }],
+    [
+      "an earlier line of the same label",
+      "货主：甲方\n货主：乙方",
+      { name: "乙方", missed: "甲方" },
+    ],
+    [
+      "a route end whose field a form line filled",
+      "装货地：临沂\n上海到广州",
+      { origin: "临沂", dest: "广州", missed: "上海" },
+    ],
+    [
+      "a measurement of the goods when the truck has its own line",
+      "货物：钢管 6米 30吨\n车长：13米",
+      { cargo: "钢管 6米", weight: "30", length: "13", missed: "" },
+    ],
+    ["a count of pieces in a goods line", "货物：瓷砖 500块", { cargo: "瓷砖 500块", freight: "" }],
+    [
+      "a phone label without its colon inside a name line",
+      "联系人：王师傅 电话13800138000",
+      { name: "王师傅", phone: "13800138000" },
+    ],
+    [
+      "a phone label run into the name",
+      "联系人：王师傅电话13800138000",
+      { name: "王师傅", phone: "13800138000" },
+    ],
+    [
+      "至 inside a loading address",
+      "装货地址：昆山市花桥镇至诚路18号",
+      { origin: "昆山市花桥镇至诚路18号", dest: "", missed: "" },
+    ],
+    [
+      "至 inside an address in free text",
+      "张三 13800138000 卸货地址：昆山市花桥镇至诚路18号",
+      { name: "张三", dest: "昆山市花桥镇至诚路18号", missed: "" },
+    ],
+    ["a place that starts with 从", "装货从化 卸货深圳", { origin: "从化", dest: "深圳" }],
+    ["万 in a freight label", "运费1.2万", { freight: "12000", missed: "" }],
+    ["千 and hundreds on a freight line", "运费：6千5", { freight: "6500" }],
+    ["万 alone in free text", "上海到广州 1.2万", { freight: "12000", missed: "" }],
+    ["千 with 元", "上海到广州 8千元", { freight: "8000" }],
+    ["+86 and blanks in free text", "+86 138 0013 8000", { phone: "13800138000" }],
+    ["+86 and blanks on a phone line", "电话：+86 138 0013 8000", { phone: "13800138000" }],
+    [
+      "a landline and a name on a phone line",
+      "电话：0539-8123456 王经理",
+      { phone: "05398123456", name: "王经理" },
+    ],
+    [
+      "words after a number on a freight line",
+      "运费：8000 含税",
+      { freight: "8000", name: "含税" },
+    ],
+    ["a range on a weight line", "吨位：20-25吨", { weight: "20", missed: "25吨 -" }],
+    ["a split length on a length line", "车长：9米6", { length: "9.6" }],
+    ["a phone line without a number", "电话：打不通", { phone: "", name: "打不通" }],
+  ])("%s", (_, message, expected) => {
+    expect(parseOrderText(message)).toMatchObject(expected);
+  });
+
+  it("keeps markup as plain text in the leftovers", () => {
+    expect(parseOrderText("<b>张三</b> 13800138000 上海到广州")).toMatchObject({
+      phone: "13800138000",
+      origin: "上海",
+      missed: "<b>张三< b>",
+    });
   });
 });

@@ -1,6 +1,6 @@
 // Last pass: loose words become the name or the goods; the rest is reported back.
-import { FIELD_LABEL_SOURCE } from "./field-labels";
-import type { ParseFields } from "./parse-fields";
+import { FIELD_LABEL_SOURCE } from "./fieldLabels";
+import type { ParseFields } from "./parseFields";
 import { GOODS_WORDS, VEHICLE_WORDS, isStopWord } from "./vocabulary";
 
 const NAME_TOKEN = /^[\u4e00-\u9fa5]{2,4}$/;

@@ -2,7 +2,7 @@
 import { now } from "../../core/clock";
 import { shanghaiDateTime } from "../../core/time";
 import type { Order } from "../order-record";
-import { displayedNumber, type DriverRecommendation } from "./driver-records";
+import { displayedNumber, type DriverRecommendation } from "./driverRecords";
 
 const HEADER = ["姓名", "电话", "车牌", "车型车长", "常跑", "合作单数", "说明"];
 
