@@ -1,3 +1,20 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { Banner } from "../../core/ui/Banner";
+import { EmptyText } from "../../core/ui/EmptyText";
+import { SubPageHeader } from "../../core/ui/SubPageHeader";
+import { readContact, type Contact } from "../contact";
+import { postWithDevice } from "../contactApi";
+import {
+  INITIAL_FILTER,
+  otherScope,
+  scopeButtonLabel,
+  staleBannerText,
+  type ListFilter,
+} from "./addressBookList";
+import { ContactList } from "./ContactList";
+import { useContactList } from "./useContactList";
+import "./addressBook.css";
+
 export type AddressBookScreenProps = {
   isManager: boolean;
   /** The contact to open at once, from a contact to-do. */
@@ -6,6 +23,131 @@ export type AddressBookScreenProps = {
   onBack: () => void;
 };
 
-export function AddressBookScreen(_props: AddressBookScreenProps) {
-  return <h1 className="page-title">通讯录</h1>;
+/** A new focus contact starts the screen afresh. */
+export function AddressBookScreen(props: AddressBookScreenProps) {
+  return <AddressBook key={props.focusContactId ?? "none"} {...props} />;
+}
+
+/** The contact on the card; `opened` counts presses so pressing the same row opens it again. */
+type Selection = { contact: Contact; opened: number };
+
+function AddressBook({ isManager, focusContactId, onBack }: AddressBookScreenProps) {
+  const [filter, setFilter] = useState<ListFilter>(INITIAL_FILTER);
+  const [reloads, setReloads] = useState(0);
+  const [selection, setSelection] = useState<Selection | null>(null);
+  const [error, setError] = useState("");
+  const [bannerDismissed, setBannerDismissed] = useState(false);
+  const { contacts, load } = useContactList(isManager);
+
+  // Typing alone does not load: the effect reads the search through a ref.
+  const filterRef = useRef(filter);
+  filterRef.current = filter;
+  const reload = useCallback(() => setReloads((n) => n + 1), []);
+
+  useEffect(() => {
+    let current = true;
+    void load(filterRef.current).then((failure) => {
+      if (current && failure) setError(failure);
+    });
+    return () => {
+      current = false;
+    };
+  }, [filter.kind, filter.scope, reloads, load]);
+
+  function changeFilter(change: Partial<ListFilter>) {
+    setError("");
+    setFilter((f) => ({ ...f, ...change }));
+  }
+
+  const select = useCallback((contact: Contact) => {
+    setSelection((previous) => ({ contact, opened: (previous?.opened ?? 0) + 1 }));
+  }, []);
+
+  useEffect(() => {
+    if (focusContactId === null) return;
+    let current = true;
+    postWithDevice("/contacts/detail", { id: focusContactId }).then(
+      (answer) => {
+        const contact = readContact((answer as { item?: unknown } | null)?.item);
+        if (current && contact) select(contact);
+      },
+      () => undefined,
+    );
+    return () => {
+      current = false;
+    };
+  }, [focusContactId, select]);
+
+  const banner = staleBannerText(filter.kind, bannerDismissed, contacts);
+
+  return (
+    <div className="address-book">
+      <SubPageHeader title="通讯录" onBack={onBack} />
+      <div className="address-book-filters">
+        {(["owner", "driver"] as const).map((kind) => (
+          <button
+            key={kind}
+            type="button"
+            className={filter.kind === kind ? "chip selected" : "chip"}
+            aria-pressed={filter.kind === kind}
+            onClick={() => changeFilter({ kind })}
+          >
+            {kind === "owner" ? "货主" : "司机"}
+          </button>
+        ))}
+        <input
+          type="text"
+          className="address-book-search"
+          placeholder="姓名、电话、车牌"
+          value={filter.search}
+          onChange={(e) => setFilter((f) => ({ ...f, search: e.target.value }))}
+          onKeyDown={(e) => {
+            if (e.key === "Enter") {
+              setError("");
+              reload();
+            }
+          }}
+        />
+        {isManager && (
+          <button
+            type="button"
+            className={filter.scope === "team" ? "chip selected" : "chip"}
+            aria-pressed={filter.scope === "team"}
+            onClick={() => changeFilter({ scope: otherScope(filter.scope) })}
+          >
+            {scopeButtonLabel(filter.scope)}
+          </button>
+        )}
+        <button type="button" className="primary">
+          新建
+        </button>
+        {isManager && <button type="button">离职交接</button>}
+      </div>
+      {banner && (
+        <div className="address-book-stale">
+          <Banner>{banner}</Banner>
+          <button type="button" onClick={() => setBannerDismissed(true)}>
+            知道了
+          </button>
+        </div>
+      )}
+      {error && <Banner tone="bad">{error}</Banner>}
+      <div className="address-book-panes">
+        <div className="address-book-list">
+          <ContactList
+            contacts={contacts}
+            selectedId={selection?.contact.id ?? null}
+            onSelect={select}
+          />
+        </div>
+        <div className="address-book-card">
+          {selection ? (
+            <h3 className="card-title">{selection.contact.name}</h3>
+          ) : (
+            <EmptyText>选择一位联系人</EmptyText>
+          )}
+        </div>
+      </div>
+    </div>
+  );
 }
