@@ -1,6 +1,5 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Banner } from "../../core/ui/Banner";
-import { EmptyText } from "../../core/ui/EmptyText";
 import { SubPageHeader } from "../../core/ui/SubPageHeader";
 import { readContact, type Contact } from "../contact";
 import { postWithDevice } from "../contactApi";
@@ -11,6 +10,8 @@ import {
   staleBannerText,
   type ListFilter,
 } from "./addressBookList";
+import { ContactCard, type CardReport, type CardSelection } from "../card/ContactCard";
+import { NewContactDialog } from "../card/NewContactDialog";
 import { ContactList } from "./ContactList";
 import { useContactList } from "./useContactList";
 import "./addressBook.css";
@@ -28,14 +29,15 @@ export function AddressBookScreen(props: AddressBookScreenProps) {
   return <AddressBook key={props.focusContactId ?? "none"} {...props} />;
 }
 
-/** The contact on the card; `opened` counts presses so pressing the same row opens it again. */
-type Selection = { contact: Contact; opened: number };
+type ScreenDialog = "newContact" | "handOver" | null;
 
-function AddressBook({ isManager, focusContactId, onBack }: AddressBookScreenProps) {
+function AddressBook({ isManager, focusContactId, openOrder, onBack }: AddressBookScreenProps) {
   const [filter, setFilter] = useState<ListFilter>(INITIAL_FILTER);
   const [reloads, setReloads] = useState(0);
-  const [selection, setSelection] = useState<Selection | null>(null);
+  const [selection, setSelection] = useState<CardSelection | null>(null);
   const [error, setError] = useState("");
+  const [notice, setNotice] = useState("");
+  const [dialog, setDialog] = useState<ScreenDialog>(null);
   const [bannerDismissed, setBannerDismissed] = useState(false);
   const { contacts, load } = useContactList(isManager);
 
@@ -78,6 +80,19 @@ function AddressBook({ isManager, focusContactId, onBack }: AddressBookScreenPro
     };
   }, [focusContactId, select]);
 
+  const report = useMemo<CardReport>(
+    () => ({
+      clear: () => {
+        setError("");
+        setNotice("");
+      },
+      notice: setNotice,
+      error: setError,
+    }),
+    [],
+  );
+  const clearSelection = useCallback(() => setSelection(null), []);
+
   const banner = staleBannerText(filter.kind, bannerDismissed, contacts);
 
   return (
@@ -118,10 +133,14 @@ function AddressBook({ isManager, focusContactId, onBack }: AddressBookScreenPro
             {scopeButtonLabel(filter.scope)}
           </button>
         )}
-        <button type="button" className="primary">
+        <button type="button" className="primary" onClick={() => setDialog("newContact")}>
           新建
         </button>
-        {isManager && <button type="button">离职交接</button>}
+        {isManager && (
+          <button type="button" onClick={() => setDialog("handOver")}>
+            离职交接
+          </button>
+        )}
       </div>
       {banner && (
         <div className="address-book-stale">
@@ -132,6 +151,7 @@ function AddressBook({ isManager, focusContactId, onBack }: AddressBookScreenPro
         </div>
       )}
       {error && <Banner tone="bad">{error}</Banner>}
+      {notice && !selection && <Banner tone="ok">{notice}</Banner>}
       <div className="address-book-panes">
         <div className="address-book-list">
           <ContactList
@@ -141,13 +161,28 @@ function AddressBook({ isManager, focusContactId, onBack }: AddressBookScreenPro
           />
         </div>
         <div className="address-book-card">
-          {selection ? (
-            <h3 className="card-title">{selection.contact.name}</h3>
-          ) : (
-            <EmptyText>选择一位联系人</EmptyText>
-          )}
+          <ContactCard
+            selection={selection}
+            tab={filter.kind}
+            isManager={isManager}
+            notice={notice}
+            report={report}
+            onListChanged={reload}
+            onClosed={clearSelection}
+            openOrder={openOrder}
+          />
         </div>
       </div>
+      {dialog === "newContact" && (
+        <NewContactDialog
+          kind={filter.kind}
+          onClose={() => setDialog(null)}
+          onCreated={() => {
+            setDialog(null);
+            reload();
+          }}
+        />
+      )}
     </div>
   );
 }
