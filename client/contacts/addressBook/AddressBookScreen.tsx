@@ -12,6 +12,7 @@ import {
 } from "./addressBookList";
 import { ContactCard, type CardReport, type CardSelection } from "../card/ContactCard";
 import { NewContactDialog } from "../card/NewContactDialog";
+import { HandOverDialog } from "../transfer/HandOverDialog";
 import { ContactList } from "./ContactList";
 import { useContactList } from "./useContactList";
 import "./addressBook.css";
@@ -179,6 +180,17 @@ function AddressBook({ isManager, focusContactId, openOrder, onBack }: AddressBo
           onClose={() => setDialog(null)}
           onCreated={() => {
             setDialog(null);
+            reload();
+          }}
+        />
+      )}
+      {dialog === "handOver" && (
+        <HandOverDialog
+          onClose={() => setDialog(null)}
+          onHandedOver={(text) => {
+            setDialog(null);
+            setError("");
+            setNotice(text);
             reload();
           }}
         />

@@ -9,6 +9,7 @@ import { postWithDevice } from "../contactApi";
 import { phoneChangeBanner } from "../contactDetail";
 import { addFollowUp, copyNumber, saveContact } from "./cardActions";
 import { ContactEditor } from "./ContactEditor";
+import { TransferDialog } from "../transfer/TransferDialog";
 import { RelatedOrdersDialog } from "./RelatedOrdersDialog";
 import { useContactCard } from "./useContactCard";
 import "./contactCard.css";
@@ -49,7 +50,7 @@ export function ContactCard({
   const { state, open, close, setForm, setFollowUps } = useContactCard();
   const [busy, setBusy] = useState<Busy>(null);
   const [followUp, setFollowUp] = useState("");
-  const [dialog, setDialog] = useState<"orders" | "delete" | null>(null);
+  const [dialog, setDialog] = useState<"orders" | "delete" | "transfer" | null>(null);
 
   useEffect(() => {
     if (selection) void open(selection.contact);
@@ -141,7 +142,11 @@ export function ContactCard({
         <button type="button" onClick={() => setDialog("orders")}>
           相关订单
         </button>
-        {isManager && <button type="button">划转</button>}
+        {isManager && (
+          <button type="button" onClick={() => setDialog("transfer")}>
+            划转
+          </button>
+        )}
         <button
           type="button"
           className="danger"
@@ -178,6 +183,17 @@ export function ContactCard({
           contactName={contact.name}
           openOrder={openOrder}
           onClose={() => setDialog(null)}
+        />
+      )}
+      {dialog === "transfer" && (
+        <TransferDialog
+          contact={contact}
+          onClose={() => setDialog(null)}
+          onTransferred={(text) => {
+            onClosed();
+            report.notice(text);
+            onListChanged();
+          }}
         />
       )}
       {dialog === "delete" && (
