@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { errorMessage } from "../../core/apiError";
+import { OldShipperCard } from "../oldShipper/OldShipperCard";
 import { claimLead } from "./claimLead";
 import { canShowClaim, leadDisplayName, type Lead } from "./lead";
 import { isOldShipperChannel } from "./leadChannel";
@@ -14,7 +15,7 @@ type LeadPaneProps = {
   onError: (text: string) => void;
 };
 
-export function LeadPane({ lead, channel, onClaimed, onError }: LeadPaneProps) {
+export function LeadPane({ lead, channel, clock, onClaimed, onError }: LeadPaneProps) {
   const [claiming, setClaiming] = useState(false);
   const oldShipper = isOldShipperChannel(channel);
 
@@ -39,6 +40,7 @@ export function LeadPane({ lead, channel, onClaimed, onError }: LeadPaneProps) {
           {claiming ? "提交中…" : "认领"}
         </button>
       )}
+      {oldShipper && <OldShipperCard key={lead.id} leadId={lead.id} clock={clock} />}
     </article>
   );
 }
