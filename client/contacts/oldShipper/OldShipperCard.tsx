@@ -4,8 +4,9 @@ import { ReclaimCountdownText } from "../leads/ReclaimCountdownText";
 import type { SecondClock } from "../leads/secondClock";
 import { CardDeals, CardRoutes } from "./CardDeals";
 import { CardPhone } from "./CardPhone";
-import { dealSummaryLine, feedbackNote } from "./cardTexts";
+import { dealSummaryLine, feedbackNote, showsFeedbackForm } from "./cardTexts";
 import { copyText } from "./copyText";
+import { FeedbackForm } from "./FeedbackForm";
 import { useOldShipperCard } from "./useOldShipperCard";
 import "./oldShipper.css";
 
@@ -13,7 +14,7 @@ type OldShipperCardProps = { leadId: number; clock: SecondClock };
 
 /** Everything for the call to an old shipper; keyed by lead, so each lead starts a fresh form. */
 export function OldShipperCard({ leadId, clock }: OldShipperCardProps) {
-  const { card, loadError } = useOldShipperCard(leadId);
+  const { card, loadError, reload } = useOldShipperCard(leadId);
   const [error, setError] = useState("");
   const [success, setSuccess] = useState("");
 
@@ -30,6 +31,12 @@ export function OldShipperCard({ leadId, clock }: OldShipperCardProps) {
   const errorText = error || loadError;
   if (!card) return loadError ? <Banner tone="bad">{loadError}</Banner> : null;
   const note = feedbackNote(card);
+  const messages = (
+    <>
+      {errorText !== "" && <Banner tone="bad">{errorText}</Banner>}
+      {success !== "" && <Banner tone="ok">{success}</Banner>}
+    </>
+  );
   return (
     <section className="old-shipper-card" aria-label="老货主卡片">
       <h3 className="card-name">{card.name}</h3>
@@ -44,8 +51,18 @@ export function OldShipperCard({ leadId, clock }: OldShipperCardProps) {
       <CardRoutes card={card} />
       <CardDeals card={card} />
       {note !== null && <p className="card-feedback-note">{note}</p>}
-      {errorText !== "" && <Banner tone="bad">{errorText}</Banner>}
-      {success !== "" && <Banner tone="ok">{success}</Banner>}
+      {showsFeedbackForm(card) ? (
+        <FeedbackForm
+          leadId={leadId}
+          card={card}
+          messages={messages}
+          setError={setError}
+          setSuccess={setSuccess}
+          onSent={reload}
+        />
+      ) : (
+        messages
+      )}
     </section>
   );
 }
