@@ -5,6 +5,7 @@ import type { LeadStart } from "../contacts/leads/leadStart";
 import type { WorkbenchPageProps } from "../core/shell/pageProps";
 import { SubPageHeader } from "../core/ui/SubPageHeader";
 import { WorkbenchHome } from "./home/WorkbenchHome";
+import { PerformanceView } from "./performance/PerformanceView";
 import type { WorkbenchModuleId } from "./modules";
 import { followTodo, type TodoOpeners } from "./todos/followTodo";
 import type { TodoItem } from "./todos/todoItem";
@@ -83,6 +84,8 @@ export function WorkbenchPage(props: WorkbenchPageProps) {
           onBack={back}
         />
       );
+    case "perf":
+      return <PerformanceView onBack={back} openOrder={openOrder} />;
     default:
       return (
         <div className="wb-page">
