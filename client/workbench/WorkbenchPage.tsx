@@ -5,6 +5,7 @@ import type { LeadStart } from "../contacts/leads/leadStart";
 import type { WorkbenchPageProps } from "../core/shell/pageProps";
 import { SubPageHeader } from "../core/ui/SubPageHeader";
 import { WorkbenchHome } from "./home/WorkbenchHome";
+import { MemosScreen } from "./memos/MemosScreen";
 import { PerformanceView } from "./performance/PerformanceView";
 import type { WorkbenchModuleId } from "./modules";
 import { followTodo, type TodoOpeners } from "./todos/followTodo";
@@ -86,6 +87,8 @@ export function WorkbenchPage(props: WorkbenchPageProps) {
       );
     case "perf":
       return <PerformanceView onBack={back} openOrder={openOrder} />;
+    case "memo":
+      return <MemosScreen onBack={back} />;
     default:
       return (
         <div className="wb-page">
