@@ -4,6 +4,7 @@ import { LeadPoolScreen } from "../contacts/leads/LeadPoolScreen";
 import type { LeadStart } from "../contacts/leads/leadStart";
 import type { WorkbenchPageProps } from "../core/shell/pageProps";
 import { SubPageHeader } from "../core/ui/SubPageHeader";
+import { AttendanceView } from "./attendance/AttendanceView";
 import { WorkbenchHome } from "./home/WorkbenchHome";
 import { MemosScreen } from "./memos/MemosScreen";
 import { PerformanceView } from "./performance/PerformanceView";
@@ -89,6 +90,8 @@ export function WorkbenchPage(props: WorkbenchPageProps) {
       return <PerformanceView onBack={back} openOrder={openOrder} />;
     case "memo":
       return <MemosScreen onBack={back} />;
+    case "checkin":
+      return <AttendanceView onBack={back} />;
     default:
       return (
         <div className="wb-page">
