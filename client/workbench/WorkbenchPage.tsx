@@ -9,6 +9,7 @@ import { WorkbenchHome } from "./home/WorkbenchHome";
 import { MemosScreen } from "./memos/MemosScreen";
 import { PerformanceView } from "./performance/PerformanceView";
 import type { WorkbenchModuleId } from "./modules";
+import { TeamScreen } from "./team/TeamScreen";
 import { followTodo, type TodoOpeners } from "./todos/followTodo";
 import type { TodoItem } from "./todos/todoItem";
 import { TodoLaneView } from "./todos/TodoLaneView";
@@ -92,6 +93,8 @@ export function WorkbenchPage(props: WorkbenchPageProps) {
       return <MemosScreen onBack={back} />;
     case "checkin":
       return <AttendanceView onBack={back} />;
+    case "team":
+      return <TeamScreen onBack={back} openReviews={openReviews} />;
     default:
       return (
         <div className="wb-page">
