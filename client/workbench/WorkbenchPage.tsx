@@ -3,8 +3,8 @@ import { AddressBookScreen } from "../contacts/addressBook/AddressBookScreen";
 import { LeadPoolScreen } from "../contacts/leads/LeadPoolScreen";
 import type { LeadStart } from "../contacts/leads/leadStart";
 import type { WorkbenchPageProps } from "../core/shell/pageProps";
-import { SubPageHeader } from "../core/ui/SubPageHeader";
 import { AttendanceView } from "./attendance/AttendanceView";
+import { KnowledgeScreen } from "./knowledge/KnowledgeScreen";
 import { WorkbenchHome } from "./home/WorkbenchHome";
 import { MemosScreen } from "./memos/MemosScreen";
 import { PerformanceView } from "./performance/PerformanceView";
@@ -95,11 +95,7 @@ export function WorkbenchPage(props: WorkbenchPageProps) {
       return <AttendanceView onBack={back} />;
     case "team":
       return <TeamScreen onBack={back} openReviews={openReviews} />;
-    default:
-      return (
-        <div className="wb-page">
-          <SubPageHeader title={state.view} onBack={back} />
-        </div>
-      );
+    case "knowledge":
+      return <KnowledgeScreen onBack={back} />;
   }
 }
