@@ -1,5 +1,5 @@
-import { knowledgeDocument } from "./knowledge-document";
-import { moduleTileLabel, noKnowledgeResultText } from "./knowledge-labels";
+import { knowledgeDocument } from "./knowledgeDocument";
+import { moduleTileLabel, noKnowledgeResultText } from "./knowledgeLabels";
 
 it("numbers the home tiles from 1", () => {
   expect(

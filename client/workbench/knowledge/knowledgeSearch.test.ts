@@ -1,6 +1,6 @@
-import { knowledgeDocument } from "./knowledge-document";
-import { KNOWLEDGE_HIT_LIMIT, searchKnowledge, sectionSearchText } from "./knowledge-search";
-import type { KnowledgeDocument } from "./knowledge-types";
+import { knowledgeDocument } from "./knowledgeDocument";
+import { KNOWLEDGE_HIT_LIMIT, searchKnowledge, sectionSearchText } from "./knowledgeSearch";
+import type { KnowledgeDocument } from "./knowledgeTypes";
 
 const where = (query: string, document?: KnowledgeDocument) =>
   searchKnowledge(query, document).map((hit) => [hit.module.id, hit.section.id, hit.snippet]);

@@ -1,10 +1,10 @@
-import { knowledgeDocument } from "./knowledge-document";
+import { knowledgeDocument } from "./knowledgeDocument";
 import type {
   KnowledgeBlock,
   KnowledgeDocument,
   KnowledgeModule,
   KnowledgeSection,
-} from "./knowledge-types";
+} from "./knowledgeTypes";
 
 export const KNOWLEDGE_HIT_LIMIT = 30;
 

@@ -1,4 +1,4 @@
-import type { KnowledgeDocument } from "./knowledge-types";
+import type { KnowledgeDocument } from "./knowledgeTypes";
 
 // Per-km rates and floors here must stay equal to the order detail's reference card.
 export const knowledgeDocument: KnowledgeDocument = {

@@ -1,7 +1,7 @@
-import { knowledgeDocument } from "./knowledge-document";
-import { KNOWLEDGE_SEARCH_PLACEHOLDER } from "./knowledge-labels";
-import { searchKnowledge, sectionSearchText } from "./knowledge-search";
-import type { KnowledgeBlock, KnowledgeBlockType } from "./knowledge-types";
+import { knowledgeDocument } from "./knowledgeDocument";
+import { KNOWLEDGE_SEARCH_PLACEHOLDER } from "./knowledgeLabels";
+import { searchKnowledge, sectionSearchText } from "./knowledgeSearch";
+import type { KnowledgeBlock, KnowledgeBlockType } from "./knowledgeTypes";
 
 const modules = knowledgeDocument.modules;
 const sections = modules.flatMap((module) => module.sections);
