@@ -111,3 +111,7 @@ export function redialNumber(answer: unknown): string {
 export function savedWorkPhone(answer: unknown, sent: string): string {
   return digitsOf(asText(asObject(answer)?.phone)) || sent;
 }
+
+export function callOpensOrder(c: CallLogEntry): boolean {
+  return c.canOpen && c.orderId > 0;
+}
