@@ -62,8 +62,7 @@ std::pair<int, nlohmann::json> run_test_hook(AppContext& app, const std::string&
             "order_id, created_at) VALUES (?, 'todo', 'order_dispatch', ?, ?, 'order', ?, ?)",
             {(*order)["employee"].get<std::int64_t>(), body_text(body, "title"),
              body_text(body, "content"), (*order)["id"].get<std::int64_t>(), now});
-        return {201,
-                {{"ok", true}, {"orderId", (*order)["id"]}, {"orderNo", (*order)["orderNo"]}}};
+        return {201, {{"ok", true}, {"orderId", (*order)["id"]}, {"orderNo", (*order)["orderNo"]}}};
     }
     return {404, {{"ok", false}, {"message", "unknown hook"}}};
 }
