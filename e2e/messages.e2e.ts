@@ -44,11 +44,23 @@ async function rowTag(text: string): Promise<string> {
   return (await (await waitFor(driver, listRow(text))).findElement(By.css(".msg-tag"))).getText();
 }
 
+/** The class of the layer that receives a press in the middle of the window. */
+async function topmostLayerAtCentre(): Promise<string> {
+  return (await driver.executeScript(`
+    const hit = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    return hit?.closest(".lock-overlay, .dialog-backdrop")?.classList[0] ?? "page";`)) as string;
+}
+
 describe("the notice popup", () => {
   it("walks a first sign-in through the three unseen announcements", async () => {
     await signIn(driver);
+    // The popup starts with the shell, beneath the lock overlay that asks for the first PIN.
+    await waitFor(driver, By.css('[role="dialog"][aria-label="公告 1/3"]'));
+    expect(await topmostLayerAtCentre()).toBe("lock-overlay");
+    await screenshot(driver, "notice-popup-beneath-lock-setup");
     await setFirstPin(driver);
     await waitForUsableShell(driver);
+    expect(await topmostLayerAtCentre()).toBe("dialog-backdrop");
     const titles = await walkNotices(driver, async (_title, index) => {
       await screenshot(driver, `notice-popup-${index + 1}`);
     });
