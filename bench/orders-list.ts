@@ -23,15 +23,15 @@ const STAFF_ID = 2;
 function seedFollowing(db: string): void {
   const columns = execFileSync("sqlite3", [
     db,
-    "SELECT group_concat(name) FROM pragma_table_info('orders') WHERE name NOT IN ('id','order_no')",
+    "SELECT group_concat(name) FROM pragma_table_info('orders') WHERE name NOT IN ('id','order_no','dial_token')",
   ])
     .toString()
     .trim();
   execFileSync("sqlite3", [
     db,
     `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${ORDERS})
-     INSERT INTO orders (order_no, ${columns})
-     SELECT 'BENCH' || printf('%05d', n.i), ${columns} FROM n,
+     INSERT INTO orders (order_no, dial_token, ${columns})
+     SELECT 'BENCH' || printf('%05d', n.i), 'bench-' || n.i, ${columns} FROM n,
        (SELECT * FROM orders WHERE owner_id = ${STAFF_ID} AND status = 'order_following'
           AND locked = 0 ORDER BY id LIMIT 1)
      WHERE n.i <= ${ORDERS} - (SELECT count(*) FROM orders WHERE owner_id = ${STAFF_ID}
