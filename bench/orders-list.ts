@@ -10,7 +10,7 @@ import { startDemoBackend } from "../e2e/support/demoBackend";
 import { STAFF } from "../e2e/support/flows";
 import { openTab, signInToShell } from "../e2e/support/ordersScreen";
 import { plainToken } from "../e2e/support/pageHost";
-import { waitFor } from "../e2e/support/screen";
+import { screenshot, waitFor } from "../e2e/support/screen";
 import { quitQuietly, startAppLauncher } from "../e2e/support/webKitDriver";
 import { median } from "./startup/figures";
 
@@ -48,16 +48,15 @@ async function listRun(driver: WebDriver): Promise<{ totalMs: number }> {
     async () => (await driver.findElements(By.css(".order-card"))).length < ORDERS,
     30_000,
   );
-  return (await driver.executeAsyncScript(
-    `
-    const done = arguments[arguments.length - 1];
+  await driver.executeScript(
+    `window.__listRun = undefined;
     const want = arguments[0];
     const tab = [...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent === "跟单中");
     const start = performance.now();
     const check = () => {
       if (document.querySelectorAll(".order-card").length >= want) {
         document.body.offsetHeight;
-        requestAnimationFrame(() => done({ totalMs: performance.now() - start }));
+        requestAnimationFrame(() => (window.__listRun = { totalMs: performance.now() - start }));
       } else {
         requestAnimationFrame(check);
       }
@@ -65,20 +64,30 @@ async function listRun(driver: WebDriver): Promise<{ totalMs: number }> {
     tab.click();
     requestAnimationFrame(check);`,
     ORDERS,
-  )) as { totalMs: number };
+  );
+  await driver.wait(
+    async () => (await driver.executeScript("return window.__listRun !== undefined")) === true,
+    120_000,
+  );
+  return (await driver.executeScript("return window.__listRun")) as { totalMs: number };
 }
 
 /** The same list request through the host alone, without drawing anything. */
 async function hostRun(driver: WebDriver, token: string): Promise<number> {
-  return (await driver.executeAsyncScript(
-    `const done = arguments[arguments.length - 1];
+  await driver.executeScript(
+    `window.__hostRun = undefined;
      const start = performance.now();
      window.webkit.messageHandlers.varnik
        .postMessage({ cmd: "api_call", args: { method: "GET", path: "/orders",
          query: { tab: "following" }, body: null, token: arguments[0] } })
-       .then(() => done(performance.now() - start), () => done(-1));`,
+       .then(() => (window.__hostRun = performance.now() - start), () => (window.__hostRun = -1));`,
     token,
-  )) as number;
+  );
+  await driver.wait(
+    async () => (await driver.executeScript("return window.__hostRun !== undefined")) === true,
+    120_000,
+  );
+  return (await driver.executeScript("return window.__hostRun")) as number;
 }
 
 /** Wraps the page's interval timers so each tick's script work and layout are timed. */
@@ -109,6 +118,7 @@ async function main(): Promise<void> {
   const launcher = await startAppLauncher("bench-orders");
   const driver = await launcher.launch();
   try {
+    await driver.manage().setTimeouts({ script: 120_000 });
     await signInToShell(driver, STAFF, "2468", true);
     await waitFor(driver, By.css(".order-card"));
     const token = await plainToken(driver);
@@ -130,6 +140,9 @@ async function main(): Promise<void> {
     console.log(
       `  one countdown tick: median ${median(ticks).toFixed(2)} ms, max ${Math.max(...ticks).toFixed(2)} ms over ${ticks.length} ticks`,
     );
+  } catch (error) {
+    console.error("benchmark stopped:", error);
+    await screenshot(driver, "bench-orders-stopped").catch(() => undefined);
   } finally {
     await quitQuietly(driver);
     await launcher.stop();
