@@ -41,6 +41,17 @@ function seedFollowing(db: string): void {
   ]);
 }
 
+/** Waits for a figure the page stores; a page busy drawing may refuse a question meanwhile. */
+async function pageFlag(driver: WebDriver, name: string): Promise<void> {
+  await driver.wait(async () => {
+    try {
+      return (await driver.executeScript(`return window.${name} !== undefined`)) === true;
+    } catch {
+      return false;
+    }
+  }, 120_000);
+}
+
 /** Switches to 跟单中 and times the request, the answer and the painted list in the page. */
 async function listRun(driver: WebDriver): Promise<{ totalMs: number }> {
   await openTab(driver, "已完结");
@@ -65,10 +76,7 @@ async function listRun(driver: WebDriver): Promise<{ totalMs: number }> {
     requestAnimationFrame(check);`,
     ORDERS,
   );
-  await driver.wait(
-    async () => (await driver.executeScript("return window.__listRun !== undefined")) === true,
-    120_000,
-  );
+  await pageFlag(driver, "__listRun");
   return (await driver.executeScript("return window.__listRun")) as { totalMs: number };
 }
 
@@ -83,10 +91,7 @@ async function hostRun(driver: WebDriver, token: string): Promise<number> {
        .then(() => (window.__hostRun = performance.now() - start), () => (window.__hostRun = -1));`,
     token,
   );
-  await driver.wait(
-    async () => (await driver.executeScript("return window.__hostRun !== undefined")) === true,
-    120_000,
-  );
+  await pageFlag(driver, "__hostRun");
   return (await driver.executeScript("return window.__hostRun")) as number;
 }
 
