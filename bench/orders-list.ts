@@ -147,6 +147,13 @@ async function main(): Promise<void> {
     );
   } catch (error) {
     console.error("benchmark stopped:", error);
+    const state = await driver
+      .executeScript(
+        `return { cards: document.querySelectorAll(".order-card").length,
+                  banners: [...document.querySelectorAll(".banner")].map((b) => b.textContent) }`,
+      )
+      .catch(() => "page not answering");
+    console.error("page at the stop:", state);
     await screenshot(driver, "bench-orders-stopped").catch(() => undefined);
   } finally {
     await quitQuietly(driver);
