@@ -1,0 +1,87 @@
+import { memo, useEffect, useRef } from "react";
+import { EmptyText } from "../../core/ui/EmptyText";
+import { leadDisplayName, type Lead } from "./lead";
+import { emptyLeadListText, type LeadScope } from "./leadScope";
+import { leadRoute, leadRowDetail, leadTag } from "./leadTexts";
+import { ReclaimCountdownText } from "./ReclaimCountdownText";
+import type { SecondClock } from "./secondClock";
+
+type LeadListProps = {
+  leads: Lead[];
+  loading: boolean;
+  searchPhone: string;
+  scope: LeadScope;
+  selectedId: number | null;
+  focusId: number | null;
+  clock: SecondClock;
+  onSelect: (id: number) => void;
+};
+
+type LeadRowProps = {
+  lead: Lead;
+  selected: boolean;
+  focused: boolean;
+  clock: SecondClock;
+  onSelect: (id: number) => void;
+};
+
+const LeadRow = memo(function LeadRow({ lead, selected, focused, clock, onSelect }: LeadRowProps) {
+  const rowRef = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    // The lead a caller pointed at is brought into view whenever it is in the list.
+    if (focused) rowRef.current?.scrollIntoView?.({ block: "nearest" });
+  }, [focused]);
+  return (
+    <li>
+      <button
+        ref={rowRef}
+        type="button"
+        className={`lead-row${selected ? " selected" : ""}`}
+        aria-current={selected || undefined}
+        data-lead-id={lead.id}
+        onClick={() => onSelect(lead.id)}
+      >
+        <span className="lead-row-head">
+          <span className="lead-row-name">{leadDisplayName(lead)}</span>
+          <span className="lead-tag">{leadTag(lead)}</span>
+        </span>
+        <ReclaimCountdownText
+          reclaimKind={lead.reclaimKind}
+          reclaimAt={lead.reclaimAt}
+          clock={clock}
+          size="small"
+        />
+        <span className="lead-row-route">{leadRoute(lead)}</span>
+        <span className="lead-row-detail">{leadRowDetail(lead)}</span>
+      </button>
+    </li>
+  );
+});
+
+export function LeadList({
+  leads,
+  loading,
+  searchPhone,
+  scope,
+  selectedId,
+  focusId,
+  clock,
+  onSelect,
+}: LeadListProps) {
+  if (leads.length === 0)
+    return <EmptyText>{emptyLeadListText(loading, searchPhone, scope)}</EmptyText>;
+  return (
+    <ul className="lead-list">
+      {leads.map((lead) => (
+        <LeadRow
+          key={lead.id}
+          lead={lead}
+          selected={lead.id === selectedId}
+          focused={lead.id === focusId}
+          clock={clock}
+          onSelect={onSelect}
+        />
+      ))}
+    </ul>
+  );
+}
