@@ -3,7 +3,7 @@
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { By, type WebDriver } from "selenium-webdriver";
+import { By, Key, type WebDriver } from "selenium-webdriver";
 import { startDemoBackend, type DemoBackend } from "./support/demoBackend";
 import { PIN, STAFF } from "./support/flows";
 import { detailSubtitle, pressButton, receiptImage, signInToShell } from "./support/ordersScreen";
@@ -26,7 +26,18 @@ beforeAll(async () => {
   app = await startAppLauncher("entry-drivers");
   driver = await app.launch();
   await signInToShell(driver, STAFF, PIN, true);
+  await closeStartUpPopups();
 });
+
+/** The notices and reminders that greet a fresh sign-in are read and closed first. */
+async function closeStartUpPopups(): Promise<void> {
+  await driver.sleep(2_000);
+  for (let tries = 0; tries < 10; tries += 1) {
+    if ((await driver.findElements(By.css(".dialog-backdrop"))).length === 0) return;
+    await driver.actions().sendKeys(Key.ESCAPE).perform();
+    await driver.sleep(700);
+  }
+}
 
 afterAll(async () => {
   await quitQuietly(driver);
