@@ -13,13 +13,19 @@ import {
   type AppointmentPurpose,
 } from "./appointment";
 
-/** Yields the success notice; throws the backend's refusal before anything local happens. */
+export type Booked = {
+  notice: string;
+  /** Offers the booking's calendar file; run once the card has been read again. */
+  downloadCalendar: () => void;
+};
+
+/** Books and keeps the reminder; throws the backend's refusal before anything local happens. */
 export async function bookAppointment(
   contactId: number,
   contactName: string,
   purpose: AppointmentPurpose,
   pickedTime: string,
-): Promise<string> {
+): Promise<Booked> {
   const at = agreedTimeFromInput(pickedTime);
   const answer = await postWithDevice("/contacts/appointments", {
     id: contactId,
@@ -34,8 +40,11 @@ export async function bookAppointment(
     label,
     at,
   );
-  downloadCalendarFile({ title: appointmentEventTitle(label, contactName), at });
-  return bookingNotice(allowed);
+  return {
+    notice: bookingNotice(allowed),
+    downloadCalendar: () =>
+      void downloadCalendarFile({ title: appointmentEventTitle(label, contactName), at }),
+  };
 }
 
 export async function cancelAppointment(appointmentId: number): Promise<void> {

@@ -120,8 +120,12 @@ export function ContactCard({
 
   const book = (purpose: AppointmentPurpose, pickedTime: string) =>
     act("book", "预约失败", async () => {
-      report.notice(await bookAppointment(contact.id, contact.name, purpose, pickedTime));
-      void open(contact);
+      const booked = await bookAppointment(contact.id, contact.name, purpose, pickedTime);
+      report.notice(booked.notice);
+      // The download starts once the card's fresh detail is in: under the web view a
+      // download started while that request runs has been seen to leave it unanswered.
+      await open(contact);
+      booked.downloadCalendar();
     });
 
   const cancelBooking = (appointmentId: number) =>

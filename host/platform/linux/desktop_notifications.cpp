@@ -88,9 +88,11 @@ gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notificat
     gchar* escaped_body = g_markup_escape_text(body != nullptr ? body : "", -1);
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+    const gchar* const no_actions[] = {nullptr};
+    const std::string app_name(app::kProductName);
     GVariant* parameters =
-        g_variant_new("(susssasa{sv}i)", std::string(app::kProductName).c_str(), replaces, "",
-                      title != nullptr ? title : "", escaped_body, nullptr, &hints, -1);
+        g_variant_new("(susss^asa{sv}i)", app_name.c_str(), replaces, "",
+                      title != nullptr ? title : "", escaped_body, no_actions, &hints, -1);
     g_free(escaped_body);
     g_dbus_connection_call(notifier->bus, kService, kObjectPath, kService, "Notify", parameters,
                            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_notified,
