@@ -1,6 +1,6 @@
 // Throughput of the order text parser over 10,000 varied messages, in messages per second.
 // Run: npx vite-node bench/parser-throughput.ts
-import { parseOrderText } from "../client/orders/text-parser/parse-order-text";
+import { parseOrderText } from "../client/orders/text-parser/parseOrderText";
 
 const NAMES = ["张三", "李四", "王五", "赵六", "孙七", "周八", "吴九", "郑十", "魏晓峰", "钱多多"];
 const PLACES = ["上海", "广州", "杭州", "成都", "北京", "天津", "临沂", "石家庄", "郑州", "西安"];

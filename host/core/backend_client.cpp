@@ -131,6 +131,8 @@ std::optional<HttpResponse> BackendClient::send(const HttpRequest& request) {
 
     HttpResponse response;
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    // The server must see the very path that was sealed, "." segments included.
+    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);

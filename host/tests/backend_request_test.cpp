@@ -173,11 +173,14 @@ TEST_F(BackendRequestTest, ServerSeesTheSealedPathLiterally) {
         const std::string plain = nlohmann::json{{"ok", true}, {"path", request.path}}.dump();
         return sealed_answer(request.method, request.path, plain, unix_now());
     });
-    const std::string paths[] = {"/contacts/张 三", "/a/%2e%2e/%2E%2E/admin", "/tag#1", "/%41"};
-    for (const auto& path : paths) {
-        const auto result = call({"POST", path, {}, nullptr, "t"});
-        ASSERT_TRUE(result.ok()) << path << ": " << result.error();
-        EXPECT_EQ(result.value().at("path"), "/api/v1" + path);
+    const std::string paths[] = {
+        "/contacts/张 三", "/a/%2e%2e/%2E%2E/admin", "/tag#1", "/%41", "/auth/./me", "/a/.//b/."};
+    for (const auto& method : {"GET", "POST"}) {
+        for (const auto& path : paths) {
+            const auto result = call({method, path, {}, nullptr, "t"});
+            ASSERT_TRUE(result.ok()) << method << " " << path << ": " << result.error();
+            EXPECT_EQ(result.value().at("path"), "/api/v1" + path);
+        }
     }
 }
 

@@ -1,3 +1,22 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { Banner } from "../../core/ui/Banner";
+import { SubPageHeader } from "../../core/ui/SubPageHeader";
+import { readContact, type Contact } from "../contact";
+import { postWithDevice } from "../contactApi";
+import {
+  INITIAL_FILTER,
+  otherScope,
+  scopeButtonLabel,
+  staleBannerText,
+  type ListFilter,
+} from "./addressBookList";
+import { ContactCard, type CardReport, type CardSelection } from "../card/ContactCard";
+import { NewContactDialog } from "../card/NewContactDialog";
+import { HandOverDialog } from "../transfer/HandOverDialog";
+import { ContactList } from "./ContactList";
+import { useContactList } from "./useContactList";
+import "./addressBook.css";
+
 export type AddressBookScreenProps = {
   isManager: boolean;
   /** The contact to open at once, from a contact to-do. */
@@ -6,6 +25,176 @@ export type AddressBookScreenProps = {
   onBack: () => void;
 };
 
-export function AddressBookScreen(_props: AddressBookScreenProps) {
-  return <h1 className="page-title">通讯录</h1>;
+/** A new focus contact starts the screen afresh. */
+export function AddressBookScreen(props: AddressBookScreenProps) {
+  return <AddressBook key={props.focusContactId ?? "none"} {...props} />;
+}
+
+type ScreenDialog = "newContact" | "handOver" | null;
+
+function AddressBook({ isManager, focusContactId, openOrder, onBack }: AddressBookScreenProps) {
+  const [filter, setFilter] = useState<ListFilter>(INITIAL_FILTER);
+  const [reloads, setReloads] = useState(0);
+  const [selection, setSelection] = useState<CardSelection | null>(null);
+  const [error, setError] = useState("");
+  const [notice, setNotice] = useState("");
+  const [dialog, setDialog] = useState<ScreenDialog>(null);
+  const [bannerDismissed, setBannerDismissed] = useState(false);
+  const { contacts, load } = useContactList(isManager);
+
+  // Typing alone does not load: the effect reads the search through a ref.
+  const filterRef = useRef(filter);
+  filterRef.current = filter;
+  const reload = useCallback(() => setReloads((n) => n + 1), []);
+
+  useEffect(() => {
+    let current = true;
+    void load(filterRef.current).then((failure) => {
+      if (current && failure) setError(failure);
+    });
+    return () => {
+      current = false;
+    };
+  }, [filter.kind, filter.scope, reloads, load]);
+
+  function changeFilter(change: Partial<ListFilter>) {
+    setError("");
+    setFilter((f) => ({ ...f, ...change }));
+  }
+
+  const select = useCallback((contact: Contact) => {
+    setSelection((previous) => ({ contact, opened: (previous?.opened ?? 0) + 1 }));
+  }, []);
+
+  useEffect(() => {
+    if (focusContactId === null) return;
+    let current = true;
+    postWithDevice("/contacts/detail", { id: focusContactId }).then(
+      (answer) => {
+        const contact = readContact((answer as { item?: unknown } | null)?.item);
+        if (current && contact) select(contact);
+      },
+      () => undefined,
+    );
+    return () => {
+      current = false;
+    };
+  }, [focusContactId, select]);
+
+  const report = useMemo<CardReport>(
+    () => ({
+      clear: () => {
+        setError("");
+        setNotice("");
+      },
+      notice: setNotice,
+      error: setError,
+    }),
+    [],
+  );
+  const clearSelection = useCallback(() => setSelection(null), []);
+
+  const banner = staleBannerText(filter.kind, bannerDismissed, contacts);
+
+  return (
+    <div className="address-book">
+      <SubPageHeader title="通讯录" onBack={onBack} />
+      <div className="address-book-filters">
+        {(["owner", "driver"] as const).map((kind) => (
+          <button
+            key={kind}
+            type="button"
+            className={filter.kind === kind ? "chip selected" : "chip"}
+            aria-pressed={filter.kind === kind}
+            onClick={() => changeFilter({ kind })}
+          >
+            {kind === "owner" ? "货主" : "司机"}
+          </button>
+        ))}
+        <input
+          type="text"
+          className="address-book-search"
+          placeholder="姓名、电话、车牌"
+          value={filter.search}
+          onChange={(e) => setFilter((f) => ({ ...f, search: e.target.value }))}
+          onKeyDown={(e) => {
+            if (e.key === "Enter") {
+              setError("");
+              reload();
+            }
+          }}
+        />
+        {isManager && (
+          <button
+            type="button"
+            className={filter.scope === "team" ? "chip selected" : "chip"}
+            aria-pressed={filter.scope === "team"}
+            onClick={() => changeFilter({ scope: otherScope(filter.scope) })}
+          >
+            {scopeButtonLabel(filter.scope)}
+          </button>
+        )}
+        <button type="button" className="primary" onClick={() => setDialog("newContact")}>
+          新建
+        </button>
+        {isManager && (
+          <button type="button" onClick={() => setDialog("handOver")}>
+            离职交接
+          </button>
+        )}
+      </div>
+      {banner && (
+        <div className="address-book-stale">
+          <Banner>{banner}</Banner>
+          <button type="button" onClick={() => setBannerDismissed(true)}>
+            知道了
+          </button>
+        </div>
+      )}
+      {error && <Banner tone="bad">{error}</Banner>}
+      {notice && !selection && <Banner tone="ok">{notice}</Banner>}
+      <div className="address-book-panes">
+        <div className="address-book-list">
+          <ContactList
+            contacts={contacts}
+            selectedId={selection?.contact.id ?? null}
+            onSelect={select}
+          />
+        </div>
+        <div className="address-book-card">
+          <ContactCard
+            selection={selection}
+            tab={filter.kind}
+            isManager={isManager}
+            notice={notice}
+            report={report}
+            onListChanged={reload}
+            onClosed={clearSelection}
+            openOrder={openOrder}
+          />
+        </div>
+      </div>
+      {dialog === "newContact" && (
+        <NewContactDialog
+          kind={filter.kind}
+          onClose={() => setDialog(null)}
+          onCreated={() => {
+            setDialog(null);
+            reload();
+          }}
+        />
+      )}
+      {dialog === "handOver" && (
+        <HandOverDialog
+          onClose={() => setDialog(null)}
+          onHandedOver={(text) => {
+            setDialog(null);
+            setError("");
+            setNotice(text);
+            reload();
+          }}
+        />
+      )}
+    </div>
+  );
 }

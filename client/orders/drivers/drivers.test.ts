@@ -1,19 +1,15 @@
 import { setClockForTests } from "../../core/clock";
-import { groupDrivers, serviceFeeLine, driverFactsLine } from "./driver-card";
+import { groupDrivers, serviceFeeLine, driverFactsLine } from "./driverCard";
 import {
   displayedNumber,
   driverKey,
   readDriverRecommendations,
   readDriverSearch,
   type DriverRecommendation,
-} from "./driver-records";
-import { driverRevealPlan, revealedDigits } from "./driver-reveal";
-import { driversCsv, driversCsvFileName } from "./drivers-csv";
-import {
-  forgetRevealedNumbersForTests,
-  rememberNumber,
-  seedShownNumbers,
-} from "./revealed-numbers";
+} from "./driverRecords";
+import { driverRevealPlan, revealedDigits } from "./driverReveal";
+import { driversCsv, driversCsvFileName } from "./driversCsv";
+import { forgetRevealedNumbersForTests, rememberNumber, seedShownNumbers } from "./revealedNumbers";
 
 afterEach(() => {
   setClockForTests(null);

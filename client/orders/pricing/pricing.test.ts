@@ -1,10 +1,10 @@
 import { readOrder, type Order } from "../order-record";
-import { shortMoney } from "./money-text";
-import { priceReference } from "./price-reference";
-import { profitBarHeights, profitBins, profitHeadline, profitNote } from "./profit-history";
-import { referenceCard } from "./reference-card";
-import { stageGuidance } from "./stage-guidance";
-import { vehicleNote } from "./vehicle-notes";
+import { shortMoney } from "./moneyText";
+import { priceReference } from "./priceReference";
+import { profitBarHeights, profitBins, profitHeadline, profitNote } from "./profitHistory";
+import { referenceCard } from "./referenceCard";
+import { stageGuidance } from "./stageGuidance";
+import { vehicleNote } from "./vehicleNotes";
 
 function order(json: object): Order {
   const read = readOrder({ id: 1, ...json });

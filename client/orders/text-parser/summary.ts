@@ -1,5 +1,5 @@
 // What the parser recognised, as one line for the fill message.
-import type { ParseFields } from "./parse-fields";
+import type { ParseFields } from "./parseFields";
 
 export function parseSummary(fields: ParseFields): string {
   const { origin, dest } = fields;

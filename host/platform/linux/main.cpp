@@ -22,6 +22,7 @@
 #include "first_paint.h"
 #include "hostname.h"
 #include "launch_mode.h"
+#include "private_folder.h"
 #include "single_instance.h"
 #include "token_keys.h"
 #include "window_visibility.h"
@@ -123,7 +124,11 @@ int run() {
         fail_start("error while running VarnikCRM");
     }
 
-    const auto data_folder = launch.automation ? launch.data_folder : application_data_folder();
+    auto data_folder = launch.automation ? launch.data_folder : application_data_folder();
+    // The stored session names the user and their rights: never readable by others.
+    if (data_folder && !make_private_folder(*data_folder)) {
+        data_folder.reset();
+    }
     DeviceProfile device{"", device_name(hostname_output())};
     device.id = load_or_create_device_id(data_folder);
 

@@ -1,0 +1,68 @@
+import { memo, useSyncExternalStore } from "react";
+import { currentTick, subscribeSecond } from "../clock/secondTicker";
+import { Countdown } from "../clock/Countdown";
+import { remainingMs } from "../deadline";
+import type { Order } from "../order-record";
+import { statusTone } from "../statusTone";
+import { cardNumberLine, cardPartyLine, hasDeadlineText, routeTitle } from "./orderCard";
+
+type OrderCardProps = { order: Order; selected: boolean; onOpen: (id: number) => void };
+
+function isPastDeadline(order: Order): boolean {
+  const remaining = remainingMs(order.deadlineAt);
+  return order.deadlineExpired || (remaining !== undefined && remaining <= 0);
+}
+
+function StatusTag({ order }: { order: Order }) {
+  const tone = statusTone(order);
+  if (isPastDeadline(order)) return <span className="tag tag-bad">{tone.badge}</span>;
+  return (
+    <span className="tag" style={{ background: tone.soft, color: tone.text }}>
+      {tone.badge}
+    </span>
+  );
+}
+
+/** A tag whose deadline is still ahead turns bad when it passes, so it follows the clock. */
+function TimedStatusTag({ order }: { order: Order }) {
+  useSyncExternalStore(subscribeSecond, currentTick);
+  return <StatusTag order={order} />;
+}
+
+export const OrderCard = memo(function OrderCard({ order, selected, onOpen }: OrderCardProps) {
+  const tone = statusTone(order);
+  const classes = ["order-card", selected ? "selected" : "", order.pinned ? "pinned" : ""];
+  return (
+    <li>
+      <button
+        type="button"
+        className={classes.filter(Boolean).join(" ")}
+        style={{ background: tone.background, borderLeftColor: tone.bar }}
+        aria-current={selected ? "true" : undefined}
+        onClick={() => onOpen(order.id)}
+      >
+        <span className="order-card-head">
+          <span className="order-card-title">{routeTitle(order)}</span>
+          <span className="order-card-tags">
+            {order.pinned && <span className="tag tag-pin">置顶</span>}
+            {order.deadlineAt !== "" && !isPastDeadline(order) ? (
+              <TimedStatusTag order={order} />
+            ) : (
+              <StatusTag order={order} />
+            )}
+          </span>
+        </span>
+        <span className="order-card-line">{cardPartyLine(order)}</span>
+        <span className="order-card-line muted">
+          {cardNumberLine(order)}
+          {hasDeadlineText(order) && (
+            <>
+              {" · "}
+              <Countdown deadlineAt={order.deadlineAt} label={order.deadlineLabel} />
+            </>
+          )}
+        </span>
+      </button>
+    </li>
+  );
+});

@@ -1,0 +1,83 @@
+import { useEffect, useState } from "react";
+import type { LeadStart } from "../../contacts/leads/leadStart";
+import { apiRequest } from "../../core/api";
+import type { Session } from "../../core/session";
+import { EmptyText } from "../../core/ui/EmptyText";
+import { SubPageHeader } from "../../core/ui/SubPageHeader";
+import { readReviews } from "../../orders/review";
+import type { WorkbenchModuleId } from "../modules";
+import { followTodo } from "./followTodo";
+import { reviewAsTodo } from "./reviewTodos";
+import {
+  EMPTY_LANE_TEXT,
+  hiddenCount,
+  laneCount,
+  laneHeading,
+  laneModule,
+  laneMoreText,
+} from "./todoBoard";
+import type { TodoItem, TodoLane } from "./todoItem";
+import { itemsInLane, readTodoList, type TodoList } from "./todoList";
+import { TodoRow } from "./TodoRow";
+
+type TodoLaneViewProps = {
+  session: Session;
+  lane: TodoLane;
+  openLead: (start: LeadStart) => void;
+  openContact: (focus: number | null) => void;
+  openOrder: (orderId: number) => void;
+  openFollowing: () => void;
+  openReviews: () => void;
+  openModule: (module: WorkbenchModuleId) => void;
+  onBack: () => void;
+};
+
+/** Every to-do of one lane; loads fail silently and leave the lane empty. */
+export function TodoLaneView(props: TodoLaneViewProps) {
+  const { session, lane, openModule, onBack } = props;
+  const [list, setList] = useState<TodoList>();
+  const [reviewTodos, setReviewTodos] = useState<TodoItem[]>([]);
+  const loadsReviews = lane === "review" && session.isManager;
+
+  useEffect(() => {
+    let current = true;
+    apiRequest("GET", "/me/todos").then(
+      (answer) => current && setList(readTodoList(answer)),
+      () => undefined,
+    );
+    if (loadsReviews) {
+      apiRequest("GET", "/reviews/pending").then(
+        (answer) => current && setReviewTodos(readReviews(answer).map(reviewAsTodo)),
+        () => undefined,
+      );
+    }
+    return () => {
+      current = false;
+    };
+  }, [loadsReviews]);
+
+  const items = lane === "review" ? reviewTodos : itemsInLane(list?.items ?? [], lane);
+  const count = list ? laneCount(list, lane, reviewTodos.length) : reviewTodos.length;
+  const hidden = hiddenCount(count, items.length);
+  const module = laneModule(lane);
+
+  return (
+    <div className="wb-page">
+      <SubPageHeader title={laneHeading(lane)} onBack={onBack} />
+      {items.length === 0 ? (
+        <EmptyText>{EMPTY_LANE_TEXT}</EmptyText>
+      ) : (
+        <ul className="todo-list wb-card">
+          {items.map((item) => (
+            <TodoRow key={item.id} item={item} onOpen={(todo) => followTodo(todo, props)} />
+          ))}
+        </ul>
+      )}
+      {hidden > 0 && module !== null && (
+        <button type="button" className="wb-lane-more" onClick={() => openModule(module)}>
+          {laneMoreText(hidden)}
+        </button>
+      )}
+    </div>
+  );
+}
