@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { apiCalls, fakeHost } from "../../core/testing/fakeHost";
 import { LeadReturnWarning } from "./LeadReturnWarning";
 
@@ -59,6 +59,8 @@ function checks(): number {
 }
 
 afterEach(() => {
+  // A dismissal outlives the view until the window is hidden.
+  windowShown(false);
   vi.clearAllMocks();
 });
 
@@ -102,6 +104,20 @@ describe("lead-return warning", () => {
     fireEvent.click(await screen.findByRole("button", { name: "去跟进" }));
     expect(onOpen).toHaveBeenCalledWith("c");
     expect(screen.queryByRole("alertdialog")).not.toBeInTheDocument();
+  });
+
+  it("stays dismissed when mounted again (after the lock) until the window is hidden", async () => {
+    serve([() => TWO_DUE]);
+    const first = renderWarning();
+    fireEvent.click(await screen.findByRole("button", { name: "稍后" }));
+    cleanup();
+    const again = renderWarning();
+    await vi.waitFor(() => expect(again.onVisibleChange).toHaveBeenCalledWith(false));
+    expect(screen.queryByRole("alertdialog")).not.toBeInTheDocument();
+    expect(first.onVisibleChange).toHaveBeenLastCalledWith(false);
+    windowShown(false);
+    windowShown(true);
+    await screen.findByRole("alertdialog");
   });
 
   it.each([

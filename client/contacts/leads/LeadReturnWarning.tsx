@@ -17,6 +17,7 @@ import {
   checksOnWindowShown,
   type WarningState,
 } from "./reclaimWarningState";
+import { dismissWarning, warningDismissed } from "./warningDismissal";
 import "./leads.css";
 
 async function checkReclaimDue(): Promise<ReclaimDue | undefined> {
@@ -32,7 +33,9 @@ async function checkReclaimDue(): Promise<ReclaimDue | undefined> {
  * is shown again; it has no close button and ignores Escape and presses outside it.
  */
 export function LeadReturnWarning({ onVisibleChange, onOpen }: LeadReturnWarningProps) {
-  const [state, setState] = useState<WarningState>(HIDDEN);
+  const [state, setState] = useState<WarningState>(() =>
+    warningDismissed() ? { kind: "dismissed" } : HIDDEN,
+  );
   const [checked, setChecked] = useState(false);
   const stateRef = useRef(state);
   const latestCheck = useRef(0);
@@ -70,7 +73,10 @@ export function LeadReturnWarning({ onVisibleChange, onOpen }: LeadReturnWarning
 
   if (state.kind !== "showing") return null;
   const { due } = state;
-  const dismiss = () => move(() => ({ kind: "dismissed" }));
+  const dismiss = () => {
+    dismissWarning();
+    move(() => ({ kind: "dismissed" }));
+  };
   return (
     <div className="dialog-backdrop lead-warning-backdrop">
       <section
