@@ -60,7 +60,8 @@ export function LeadReturnWarning({ onVisibleChange, onOpen }: LeadReturnWarning
       else if (checksOnWindowShown(stateRef.current)) void check();
     });
     return () => {
-      stop();
+      // A host double that does not deliver events may hand back no way to stop listening.
+      stop?.();
       latestCheck.current += 1;
     };
   }, [check, move]);
