@@ -48,6 +48,22 @@ std::pair<int, nlohmann::json> run_test_hook(AppContext& app, const std::string&
                    {title, content, now});
         return {201, {{"ok", true}, {"id", app.db.last_insert_id()}}};
     }
+    if (method == "POST" && name == "order-notification") {
+        // A notification pointing at the employee's first own order.
+        const auto order = app.db.row(
+            "SELECT o.id, o.order_no AS orderNo, e.id AS employee FROM orders o JOIN employees e "
+            "ON e.id = o.owner_id WHERE e.username = ? ORDER BY o.id LIMIT 1",
+            {body_text(body, "username")});
+        if (!order) {
+            return {404, {{"ok", false}, {"message", "no order for that username"}}};
+        }
+        app.db.run(
+            "INSERT INTO notifications (employee_id, kind, category, title, content, ref_type, "
+            "order_id, created_at) VALUES (?, 'todo', 'order_dispatch', ?, ?, 'order', ?, ?)",
+            {(*order)["employee"].get<std::int64_t>(), body_text(body, "title"),
+             body_text(body, "content"), (*order)["id"].get<std::int64_t>(), now});
+        return {201, {{"ok", true}, {"orderId", (*order)["id"]}, {"orderNo", (*order)["orderNo"]}}};
+    }
     return {404, {{"ok", false}, {"message", "unknown hook"}}};
 }
 

@@ -118,4 +118,20 @@ TEST_F(Messages, TestHookNoticeShowsAsUnseen) {
     EXPECT_EQ(notices[0]["seen"], false);
 }
 
+TEST_F(Messages, TestHookOrderNotificationPointsAtOwnOrder) {
+    const auto added =
+        client.http().Post("/__test/order-notification",
+                           R"({"username":"staff","title":"请跟进这单"})", "application/json");
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 201);
+    const auto hooked = nlohmann::json::parse(added->body);
+    const auto items = client.get("/notifications", {}, staff).body["items"];
+    EXPECT_EQ(items[0]["title"], "请跟进这单");
+    EXPECT_EQ(items[0]["refType"], "order");
+    EXPECT_EQ(items[0]["refId"], hooked["orderId"]);
+    const auto order =
+        client.get("/orders/" + std::to_string(hooked["orderId"].get<int>()), {}, staff);
+    EXPECT_TRUE(order.ok());
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { errorMessage } from "../apiError";
 import { changePin } from "../lock/lockApi";
 import type { LegalDocId } from "../login/documents/legalBlock";
@@ -30,6 +30,12 @@ export function MinePage({ session, onSession, onLogout }: MinePageProps) {
   const [busy, setBusy] = useState<Busy>("");
   const [care, setCare] = useState(careSettingOn);
   const [viewing, setViewing] = useState<LegalDocId | null>(null);
+  const bannersRef = useRef<HTMLDivElement>(null);
+
+  // The banners sit under the last card; an outcome of a card above must still be seen.
+  useEffect(() => {
+    if (error || confirmation) bannersRef.current?.scrollIntoView?.({ block: "nearest" });
+  }, [error, confirmation]);
 
   /** Runs one action of the page; resolves true when it succeeded. */
   async function run(
@@ -124,10 +130,10 @@ export function MinePage({ session, onSession, onLogout }: MinePageProps) {
           busy={busy === "password"}
           onSave={saveLoginPassword}
           banners={
-            <>
+            <div ref={bannersRef} className="mine-banners">
               {error && <Banner tone="bad">{error}</Banner>}
               {confirmation && <Banner>{confirmation}</Banner>}
-            </>
+            </div>
           }
           moreButtons={
             <>

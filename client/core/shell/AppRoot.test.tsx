@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { saveSession } from "../session";
 import { LOCKED_KEY, SESSION_KEY } from "../storageKeys";
 import { apiCalls, fakeHost, makeSession } from "../testing/fakeHost";
@@ -51,7 +51,9 @@ describe("AppRoot", () => {
     expect(await screen.findByText("张三丰")).toBeInTheDocument();
     expect(screen.queryByText("正在恢复登录…")).not.toBeInTheDocument();
     await vi.waitFor(() =>
-      expect(screen.getByRole("button", { name: /订单/ })).toHaveTextContent("订单2"),
+      expect(
+        within(screen.getByRole("navigation")).getByRole("button", { name: /订单/ }),
+      ).toHaveTextContent("订单2"),
     );
   });
 
