@@ -27,6 +27,7 @@
 #include "private_folder.h"
 #include "single_instance.h"
 #include "token_keys.h"
+#include "window_visibility.h"
 
 namespace varnik::linux_host {
 namespace {
@@ -159,6 +160,7 @@ int run() {
         allow_automation(context, window.view);
     }
     Bridge bridge(window.view, state, workers, first_paint_recorder(launch));
+    report_window_visibility(window.window, bridge);
     webkit_web_view_load_uri(
         window.view,
         (std::string(app::kAssetOrigin) + "/" + std::string(app::kEntryDocument)).c_str());
