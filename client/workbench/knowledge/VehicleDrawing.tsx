@@ -136,7 +136,7 @@ export function VehicleDrawing({ image }: { image: string }) {
   return (
     <svg
       className="kb-drawing"
-      viewBox="0 0 320 136"
+      viewBox="0 18 320 118"
       role="img"
       aria-label={`${NAMES[image]}示意图`}
     >
