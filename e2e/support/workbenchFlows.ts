@@ -1,5 +1,6 @@
 // Moving around the workbench the way a person does: the rail, the module tiles, 返回.
 import { By, type WebDriver } from "selenium-webdriver";
+import { hostCall, plainToken } from "./pageHost";
 import { byText, clickText, waitFor } from "./screen";
 
 /** Clicks a rail page by its label. */
@@ -49,4 +50,14 @@ export async function boardTab(driver: WebDriver, name: string): Promise<void> {
 
 export async function back(driver: WebDriver): Promise<void> {
   await clickText(driver, "button", "返回");
+}
+
+/** POST on the backend with the signed-in token, through the app's proxy. */
+export async function backendPost(
+  driver: WebDriver,
+  apiPath: string,
+  body: object,
+): Promise<unknown> {
+  const token = await plainToken(driver);
+  return hostCall(driver, "api_call", { method: "POST", path: apiPath, query: {}, body, token });
 }
