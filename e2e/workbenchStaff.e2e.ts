@@ -115,6 +115,19 @@ describe("the workbench home", () => {
   });
 });
 
+describe("performance", () => {
+  it("shows the figures and the recent deals", async () => {
+    await freshWorkbench(driver);
+    await openModuleTile(driver, "业绩");
+    await waitFor(driver, byText("h3", "最近成交"));
+    await driver.wait(
+      async () => !(await textOf(".wb-line")).some((line) => line.includes("—")),
+      10_000,
+    );
+    await screenshot(driver, "performance");
+  });
+});
+
 describe("attendance", () => {
   it("punches in and shows the time and today's calendar cell", async () => {
     await freshWorkbench(driver);
@@ -198,6 +211,8 @@ describe("the knowledge base", () => {
     await screenshot(driver, "knowledge-vehicles-1");
     await driver.executeScript(`document.getElementById("kb-section-looks-leng").scrollIntoView()`);
     await screenshot(driver, "knowledge-vehicles-2");
+    await driver.executeScript(`document.getElementById("kb-section-looks-pati").scrollIntoView()`);
+    await screenshot(driver, "knowledge-vehicles-pati");
     await driver.executeScript(`document.getElementById("kb-section-looks-guan").scrollIntoView()`);
     await screenshot(driver, "knowledge-vehicles-3");
     await back(driver);
