@@ -183,6 +183,12 @@ describe("memos", () => {
   });
 });
 
+async function openKnowledge(): Promise<void> {
+  await freshWorkbench(driver);
+  await openModuleTile(driver, "知识库");
+  await waitFor(driver, byText("h2", "员工知识库"));
+}
+
 describe("the knowledge base", () => {
   it("finds 押车 and opens a hit at its section", async () => {
     await freshWorkbench(driver);
@@ -204,7 +210,7 @@ describe("the knowledge base", () => {
   });
 
   it("shows the vehicle drawings", async () => {
-    await typeInto(driver, fieldWithPlaceholder("搜车长、押车、雨布、到付"), " ");
+    await openKnowledge();
     await clickText(driver, "span", "2. 车型速查");
     await waitFor(driver, byText("h3", "八种车先认个脸"));
     await driver.executeScript(`document.getElementById("kb-section-looks").scrollIntoView()`);
@@ -219,6 +225,7 @@ describe("the knowledge base", () => {
   });
 
   it("copies the copy block through the clipboard", async () => {
+    await openKnowledge();
     await clickText(driver, "span", "7. 协议怎么发");
     await clickText(driver, "button", "复制");
     await waitFor(driver, byText("button", "已复制"));

@@ -25,6 +25,20 @@ export async function freshWorkbench(driver: WebDriver): Promise<void> {
   await openRailPage(driver, "订单");
   await openRailPage(driver, "工作台");
   await waitFor(driver, byText("h3", "已完成"));
+  await homeSettled(driver);
+}
+
+/** The board and the memo card have drawn their answers, so the tiles below stop moving. */
+export async function homeSettled(driver: WebDriver): Promise<void> {
+  await driver.wait(
+    async () =>
+      (await driver.executeScript(
+        `return !!document.querySelector(".memo-card-text, .memo-card-empty") &&
+           !!document.querySelector(".todo-row") &&
+           [...document.querySelectorAll(".stat-tile-value")].every((v) => v.textContent !== "—");`,
+      )) === true,
+    15_000,
+  );
 }
 
 export async function openModuleTile(driver: WebDriver, title: string): Promise<void> {
