@@ -2,8 +2,8 @@
 // the time one fill of a 2,000-character paste takes against a frame.
 // Run: npx vite-node bench/parser-throughput.ts
 import { fillFromParse } from "../client/orders/entry/orderEntry";
-import { parseOrderText } from "../client/orders/text-parser/parseOrderText";
-import { longPaste } from "../client/orders/text-parser/testing/chatCorpus";
+import { parseOrderText } from "../client/orders/textParser/parseOrderText";
+import { longPaste } from "../client/orders/textParser/testing/chatCorpus";
 
 const NAMES = ["张三", "李四", "王五", "赵六", "孙七", "周八", "吴九", "郑十", "魏晓峰", "钱多多"];
 const PLACES = ["上海", "广州", "杭州", "成都", "北京", "天津", "临沂", "石家庄", "郑州", "西安"];

@@ -1,5 +1,5 @@
 // The order's details as label-value rows that the user copies into a chat.
-import type { Order } from "./order-record";
+import type { Order } from "./orderRecord";
 
 export type CopyRow = {
   label: string;

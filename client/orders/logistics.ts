@@ -1,5 +1,5 @@
 // Stages of a following order and the stage button they lead to.
-import type { Order } from "./order-record";
+import type { Order } from "./orderRecord";
 
 export type LogisticsStep = { code: string; label: string };
 

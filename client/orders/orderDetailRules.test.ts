@@ -6,9 +6,9 @@ import {
   numberCellText,
   revealedNumber,
   usablePhoneDigits,
-} from "./contact-number";
+} from "./contactNumber";
 import { copyRows } from "./copyRows";
-import { readOrder, type Order } from "./order-record";
+import { readOrder, type Order } from "./orderRecord";
 
 function order(json: object): Order {
   const read = readOrder({ id: 5, ...json });

@@ -1,5 +1,5 @@
 import { logisticsStepIndex, nextLogisticsAction } from "./logistics";
-import { isEndedStatus } from "./order-status";
+import { isEndedStatus } from "./orderStatus";
 import { statusTone } from "./statusTone";
 
 describe("logistics steps", () => {

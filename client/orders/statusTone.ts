@@ -1,12 +1,12 @@
 // Colours and badge text of an order card.
 import { logisticsStepLabel, normalizedProgress } from "./logistics";
-import type { Order } from "./order-record";
+import type { Order } from "./orderRecord";
 import {
   ORDER_DEAL_PENDING_REVIEW,
   ORDER_FOLLOWING,
   ORDER_INVALID_SOURCE_PENDING_REVIEW,
   ORDER_PENDING_ACCEPT,
-} from "./order-status";
+} from "./orderStatus";
 
 export type StatusColours = { text: string; soft: string; bar: string; background: string };
 export type StatusTone = StatusColours & { badge: string };

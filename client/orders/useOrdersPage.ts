@@ -8,7 +8,7 @@ import { EMPTY_FILTERS, type ListFilters } from "./list/listQuery";
 import { acceptOrder, fetchList, fetchOrder } from "./list/ordersApi";
 import { FIRST_TAB, type TabKey } from "./list/orderTabs";
 import type { FollowingFilter } from "./list/visibleOrders";
-import type { Order, OrderFollowUp } from "./order-record";
+import type { Order, OrderFollowUp } from "./orderRecord";
 import type { Review } from "./review";
 
 export type Notice = { text: string; tone: BannerTone };

@@ -1,4 +1,4 @@
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { copyRowText, copyRows } from "../copyRows";
 import { CopyButton } from "./CopyButton";
 

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor } from "@testing-library/react"
 import { setClockForTests } from "../../core/clock";
 import { saveSession } from "../../core/session";
 import { callsOf, fakeHost, makeSession } from "../../core/testing/fakeHost";
-import { readOrder, type Order } from "../order-record";
+import { readOrder, type Order } from "../orderRecord";
 import { OrderDetail } from "./OrderDetail";
 
 vi.mock("../../core/host");

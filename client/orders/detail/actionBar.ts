@@ -1,12 +1,12 @@
 // The action bar of the order detail: which buttons an order offers and what each does.
 import { nextLogisticsAction, normalizedProgress } from "../logistics";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import {
   ORDER_DEAL_PENDING_REVIEW,
   ORDER_FOLLOWING,
   ORDER_INVALID_SOURCE_PENDING_REVIEW,
   isEndedStatus,
-} from "../order-status";
+} from "../orderStatus";
 
 /** A one-click request: the runner's label and the backend call. */
 export type ActionRequest = { label: string; path: string; body: object };

@@ -1,5 +1,5 @@
 // The requests of the follow-up card.
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import type { ActionRequest } from "./actionBar";
 
 export function followUpRequest(order: Pick<Order, "id">, text: string): ActionRequest {

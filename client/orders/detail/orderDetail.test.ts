@@ -1,4 +1,4 @@
-import { readOrder, type Order } from "../order-record";
+import { readOrder, type Order } from "../orderRecord";
 import { actionBar } from "./actionBar";
 import { contactedRequest } from "./followUpRequests";
 import { cargoFacts, detailTags, driverCardLines, partyFacts } from "./orderFacts";

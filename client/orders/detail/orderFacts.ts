@@ -1,6 +1,6 @@
 // The heading, tags, facts and driver card of the order detail.
 import { formatMoney, formatTimestamp } from "../../core/time";
-import type { AssignedDriver, Order } from "../order-record";
+import type { AssignedDriver, Order } from "../orderRecord";
 
 function joined(parts: string[], separator: string): string {
   return parts.filter((part) => part !== "").join(separator);

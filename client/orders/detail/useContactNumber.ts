@@ -2,8 +2,8 @@
 import { useEffect, useRef, useState } from "react";
 import { apiRequest } from "../../core/api";
 import type { BannerTone } from "../../core/ui/Banner";
-import { contactNumberPlan, contactRevealFailure, revealedNumber } from "../contact-number";
-import type { Order } from "../order-record";
+import { contactNumberPlan, contactRevealFailure, revealedNumber } from "../contactNumber";
+import type { Order } from "../orderRecord";
 
 export function useContactNumber(
   order: Order,

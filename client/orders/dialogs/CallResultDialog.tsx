@@ -11,7 +11,7 @@ import {
   type CallOption,
   type NextContact,
 } from "../callResult";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 
 type CallResultDialogProps = {
   order: Order;

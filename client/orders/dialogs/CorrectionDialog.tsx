@@ -3,7 +3,7 @@ import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
 import { Dialog } from "../../core/ui/Dialog";
 import { CORRECTION_REASONS, DEFAULT_CORRECTION_REASON } from "../callResult";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 
 type CorrectionDialogProps = {
   order: Order;

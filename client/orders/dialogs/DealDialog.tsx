@@ -4,7 +4,7 @@ import { errorMessage, toApiError } from "../../core/apiError";
 import { Dialog } from "../../core/ui/Dialog";
 import { uploadImage } from "../../core/upload";
 import { asObject, asText } from "../../core/values";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 
 type DealDialogProps = { order: Order; onClose: () => void; onDone: () => void };
 

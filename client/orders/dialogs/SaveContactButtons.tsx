@@ -1,6 +1,6 @@
 import { useState } from "react";
 import type { BannerTone } from "../../core/ui/Banner";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { partyTitle, saveParties, type Party } from "./saveToContacts";
 import { SaveContactDialog } from "./SaveContactDialog";
 

@@ -1,4 +1,4 @@
-import { readOrder, type Order } from "../order-record";
+import { readOrder, type Order } from "../orderRecord";
 import { draftWarning, saveBody, saveParties, savedNotice, submitLabel } from "./saveToContacts";
 
 function order(json: object): Order {

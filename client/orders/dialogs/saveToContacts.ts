@@ -1,6 +1,6 @@
 // Storing an order's shipper or driver in the address book.
 import { asObject, asText } from "../../core/values";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { isVirtualNumber } from "../virtualNumber";
 
 export type Party = "shipper" | "driver";

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { saveSession } from "../../core/session";
 import { callsOf, fakeHost, makeSession } from "../../core/testing/fakeHost";
-import { readOrder, type Order } from "../order-record";
+import { readOrder, type Order } from "../orderRecord";
 import { AssignmentDialog, type DriverSeed } from "./AssignmentDialog";
 
 vi.mock("../../core/host");

@@ -3,7 +3,7 @@ import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
 import { Banner } from "../../core/ui/Banner";
 import { Dialog } from "../../core/ui/Dialog";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import {
   ASSIGN_FAILED,
   IMAGE_KINDS,

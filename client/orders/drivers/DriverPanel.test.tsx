@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { setClockForTests } from "../../core/clock";
 import { apiCalls, callsOf, fakeHost } from "../../core/testing/fakeHost";
-import { readOrder, type Order } from "../order-record";
+import { readOrder, type Order } from "../orderRecord";
 import { DriverPanel } from "./DriverPanel";
 import { forgetRevealedNumbersForTests } from "./revealedNumbers";
 

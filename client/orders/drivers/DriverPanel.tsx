@@ -2,7 +2,7 @@ import { useState } from "react";
 import { errorMessage } from "../../core/apiError";
 import { saveTextFile } from "../../core/device";
 import { Banner, type BannerTone } from "../../core/ui/Banner";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import type { DriverSeed } from "./AssignmentDialog";
 import { groupDrivers } from "./driverCard";
 import {

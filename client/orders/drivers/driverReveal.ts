@@ -1,5 +1,5 @@
 // How a driver's real number is obtained: his own digits, or the backend's reveal by dial token.
-import { usablePhoneDigits, type RevealRequest } from "../contact-number";
+import { usablePhoneDigits, type RevealRequest } from "../contactNumber";
 import type { DriverRecommendation } from "./driverRecords";
 
 export const NO_DIALLABLE_NUMBER = "没有可联系的号码";

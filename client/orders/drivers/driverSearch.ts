@@ -1,7 +1,7 @@
 // The driver search of the Assignment dialog and the reveal of a found driver's hidden number.
 import { apiRequest } from "../../core/api";
 import { asObject, asText } from "../../core/values";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { readDriverSearch, type DriverSearchResult } from "./driverRecords";
 
 export async function searchDrivers(

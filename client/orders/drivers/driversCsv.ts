@@ -1,7 +1,7 @@
 // The recommended drivers as a CSV file for working the list offline.
 import { now } from "../../core/clock";
 import { shanghaiDateTime } from "../../core/time";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { displayedNumber, type DriverRecommendation } from "./driverRecords";
 
 const HEADER = ["姓名", "电话", "车牌", "车型车长", "常跑", "合作单数", "说明"];

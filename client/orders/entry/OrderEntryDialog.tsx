@@ -3,8 +3,8 @@ import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
 import { Banner } from "../../core/ui/Banner";
 import { Dialog } from "../../core/ui/Dialog";
-import { ENTRY_TEMPLATES } from "../text-parser/entryTemplates";
-import { parseOrderText } from "../text-parser/parseOrderText";
+import { ENTRY_TEMPLATES } from "../textParser/entryTemplates";
+import { parseOrderText } from "../textParser/parseOrderText";
 import {
   CREATE_FAILED,
   EMPTY_ORDER_FORM,

@@ -8,7 +8,7 @@ import {
   remarkWithLeftovers,
   type OrderForm,
 } from "./orderEntry";
-import { parseOrderText } from "../text-parser/parseOrderText";
+import { parseOrderText } from "../textParser/parseOrderText";
 
 beforeEach(() => setClockForTests(() => Date.parse("2026-03-04T12:00:00+08:00")));
 afterEach(() => setClockForTests(null));

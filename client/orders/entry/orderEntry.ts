@@ -1,7 +1,7 @@
 // From a parse result to the entry form, and from the form to the create request.
 import { asObject } from "../../core/values";
-import { readOrder } from "../order-record";
-import type { ParseResult } from "../text-parser/parseOrderText";
+import { readOrder } from "../orderRecord";
+import type { ParseResult } from "../textParser/parseOrderText";
 
 export type OrderForm = {
   contactName: string;

@@ -3,7 +3,7 @@ import { now } from "../../core/clock";
 import { subscribeSecond } from "../clock/secondTicker";
 import { Countdown } from "../clock/Countdown";
 import { deadlineInstant, remainingMs } from "../deadline";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { statusTone } from "../statusTone";
 import { cardNumberLine, cardPartyLine, hasDeadlineText, routeTitle } from "./orderCard";
 

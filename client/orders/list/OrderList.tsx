@@ -1,7 +1,7 @@
 import { useMemo } from "react";
 import { now } from "../../core/clock";
 import { EmptyText } from "../../core/ui/EmptyText";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { OrderCard } from "./OrderCard";
 import type { TabKey } from "./orderTabs";
 import { FOLLOWING_FILTERS, visibleOrders, type FollowingFilter } from "./visibleOrders";

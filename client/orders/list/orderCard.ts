@@ -1,6 +1,6 @@
 // The texts of an order card in the list.
 import { formatMoney } from "../../core/time";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 
 export function routeTitle(order: Pick<Order, "origin" | "dest">): string {
   return `${order.origin || "出发地"} → ${order.dest || "目的地"}`;

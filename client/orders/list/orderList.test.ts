@@ -1,5 +1,5 @@
 import { setClockForTests } from "../../core/clock";
-import { readOrder, type Order } from "../order-record";
+import { readOrder, type Order } from "../orderRecord";
 import { EMPTY_FILTERS, customRange, listQuery, type ListFilters } from "./listQuery";
 import { visibleTabs } from "./orderTabs";
 import { isCallbackDue, visibleOrders, type FollowingFilter } from "./visibleOrders";

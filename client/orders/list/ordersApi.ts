@@ -7,7 +7,7 @@ import {
   readOrderList,
   type Order,
   type OrderFollowUp,
-} from "../order-record";
+} from "../orderRecord";
 import { readReviews, type Review } from "../review";
 import type { ListFilters } from "./listQuery";
 import { listQuery } from "./listQuery";

@@ -1,8 +1,8 @@
 // Which loaded orders the list shows, and in what order.
 import { shanghaiDateTime } from "../../core/time";
 import { normalizedProgress } from "../logistics";
-import type { Order } from "../order-record";
-import { ORDER_FOLLOWING } from "../order-status";
+import type { Order } from "../orderRecord";
+import { ORDER_FOLLOWING } from "../orderStatus";
 import type { TabKey } from "./orderTabs";
 
 export type FollowingFilter =

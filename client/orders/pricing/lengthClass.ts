@@ -1,5 +1,5 @@
 // Truck length of an order and its rate class (yuan per km).
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 
 export type LengthClass = {
   name: string;

@@ -1,5 +1,5 @@
 // What the trip should cost, whether the offered freight covers it, and one rule of thumb.
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { isRefrigerated, lengthClass, truckLength, type LengthClass } from "./lengthClass";
 
 export type PriceReference = {

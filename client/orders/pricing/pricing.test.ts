@@ -1,4 +1,4 @@
-import { readOrder, type Order } from "../order-record";
+import { readOrder, type Order } from "../orderRecord";
 import { shortMoney } from "./moneyText";
 import { priceReference } from "./priceReference";
 import { profitBarHeights, profitBins, profitHeadline, profitNote } from "./profitHistory";

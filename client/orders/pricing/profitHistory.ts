@@ -1,5 +1,5 @@
 // What the company earned on past deals with the shipper, for pricing the premium.
-import type { ShipperHistory } from "../shipper-history";
+import type { ShipperHistory } from "../shipperHistory";
 import { shortMoney } from "./moneyText";
 
 export type ProfitBin = { label: string; count: number };

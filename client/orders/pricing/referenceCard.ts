@@ -1,5 +1,5 @@
 // Everything the "本单参考" card shows, worked out from the order alone.
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { priceReference, type PriceReference } from "./priceReference";
 import {
   ownDealLines,

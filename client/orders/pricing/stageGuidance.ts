@@ -1,12 +1,12 @@
 // One line of advice for what to do at the order's current status or stage.
 import { normalizedProgress } from "../logistics";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import {
   ORDER_COMPLETED,
   ORDER_DEAL_PENDING_REVIEW,
   ORDER_INVALID_SOURCE_PENDING_REVIEW,
   ORDER_PENDING_ACCEPT,
-} from "../order-status";
+} from "../orderStatus";
 
 const BY_STATUS: Readonly<Record<string, string>> = {
   [ORDER_PENDING_ACCEPT]: "还没接。先对上货、吨位方数、是不是这种车、什么时候装。对不上就先别接。",

@@ -1,4 +1,4 @@
-import { readOrder, type Order } from "../order-record";
+import { readOrder, type Order } from "../orderRecord";
 import { transportConfirmationText } from "./transportConfirmation";
 
 function order(json: object): Order {

@@ -1,5 +1,5 @@
 // The text the driver receives to confirm the trip in writing; it never carries the shipper's number.
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { shortMoney } from "./moneyText";
 
 type ConfirmationFields = Pick<

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import { readOrder, type Order } from "../order-record";
+import { readOrder, type Order } from "../orderRecord";
 import { ReferenceCard } from "./ReferenceCard";
 
 function order(json: object): Order {

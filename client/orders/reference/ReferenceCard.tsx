@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from "react";
-import type { Order } from "../order-record";
+import type { Order } from "../orderRecord";
 import { RETURNING_WITHOUT_HISTORY, referenceCard } from "../pricing/referenceCard";
 import { transportConfirmationText } from "../pricing/transportConfirmation";
 import { copyText } from "./copyText";

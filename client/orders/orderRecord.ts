@@ -8,8 +8,8 @@ import {
   asText,
   type JsonObject,
 } from "../core/values";
-import { ORDER_PENDING_ACCEPT } from "./order-status";
-import { readShipperHistory, type ShipperHistory } from "./shipper-history";
+import { ORDER_PENDING_ACCEPT } from "./orderStatus";
+import { readShipperHistory, type ShipperHistory } from "./shipperHistory";
 
 export type AssignedDriver = {
   phone: string;

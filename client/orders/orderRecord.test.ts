@@ -1,4 +1,4 @@
-import { readFollowUps, readOrder, readOrderList } from "./order-record";
+import { readFollowUps, readOrder, readOrderList } from "./orderRecord";
 
 describe("order record", () => {
   it("reads loose JSON without failing and fills the documented defaults", () => {

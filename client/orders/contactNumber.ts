@@ -1,7 +1,7 @@
 // Which contact number the order detail shows, and how it asks for a hidden one.
 import { errorMessage } from "../core/apiError";
 import { asObject, asText } from "../core/values";
-import type { Order } from "./order-record";
+import type { Order } from "./orderRecord";
 
 export const MIN_PHONE_DIGITS = 7;
 
