@@ -10,7 +10,7 @@ import { startDemoBackend } from "../e2e/support/demoBackend";
 import { STAFF } from "../e2e/support/flows";
 import { openTab, signInToShell } from "../e2e/support/ordersScreen";
 import { plainToken } from "../e2e/support/pageHost";
-import { waitFor } from "../e2e/support/screen";
+import { screenshot, waitFor } from "../e2e/support/screen";
 import { quitQuietly, startAppLauncher } from "../e2e/support/webKitDriver";
 import { median } from "./startup/figures";
 
@@ -23,15 +23,15 @@ const STAFF_ID = 2;
 function seedFollowing(db: string): void {
   const columns = execFileSync("sqlite3", [
     db,
-    "SELECT group_concat(name) FROM pragma_table_info('orders') WHERE name NOT IN ('id','order_no')",
+    "SELECT group_concat(name) FROM pragma_table_info('orders') WHERE name NOT IN ('id','order_no','dial_token')",
   ])
     .toString()
     .trim();
   execFileSync("sqlite3", [
     db,
     `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${ORDERS})
-     INSERT INTO orders (order_no, ${columns})
-     SELECT 'BENCH' || printf('%05d', n.i), ${columns} FROM n,
+     INSERT INTO orders (order_no, dial_token, ${columns})
+     SELECT 'BENCH' || printf('%05d', n.i), 'bench-' || n.i, ${columns} FROM n,
        (SELECT * FROM orders WHERE owner_id = ${STAFF_ID} AND status = 'order_following'
           AND locked = 0 ORDER BY id LIMIT 1)
      WHERE n.i <= ${ORDERS} - (SELECT count(*) FROM orders WHERE owner_id = ${STAFF_ID}
@@ -41,6 +41,17 @@ function seedFollowing(db: string): void {
   ]);
 }
 
+/** Waits for a figure the page stores; a page busy drawing may refuse a question meanwhile. */
+async function pageFlag(driver: WebDriver, name: string): Promise<void> {
+  await driver.wait(async () => {
+    try {
+      return (await driver.executeScript(`return window.${name} !== undefined`)) === true;
+    } catch {
+      return false;
+    }
+  }, 120_000);
+}
+
 /** Switches to 跟单中 and times the request, the answer and the painted list in the page. */
 async function listRun(driver: WebDriver): Promise<{ totalMs: number }> {
   await openTab(driver, "已完结");
@@ -48,16 +59,15 @@ async function listRun(driver: WebDriver): Promise<{ totalMs: number }> {
     async () => (await driver.findElements(By.css(".order-card"))).length < ORDERS,
     30_000,
   );
-  return (await driver.executeAsyncScript(
-    `
-    const done = arguments[arguments.length - 1];
+  await driver.executeScript(
+    `window.__listRun = undefined;
     const want = arguments[0];
     const tab = [...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent === "跟单中");
     const start = performance.now();
     const check = () => {
       if (document.querySelectorAll(".order-card").length >= want) {
         document.body.offsetHeight;
-        requestAnimationFrame(() => done({ totalMs: performance.now() - start }));
+        requestAnimationFrame(() => (window.__listRun = { totalMs: performance.now() - start }));
       } else {
         requestAnimationFrame(check);
       }
@@ -65,20 +75,24 @@ async function listRun(driver: WebDriver): Promise<{ totalMs: number }> {
     tab.click();
     requestAnimationFrame(check);`,
     ORDERS,
-  )) as { totalMs: number };
+  );
+  await pageFlag(driver, "__listRun");
+  return (await driver.executeScript("return window.__listRun")) as { totalMs: number };
 }
 
 /** The same list request through the host alone, without drawing anything. */
 async function hostRun(driver: WebDriver, token: string): Promise<number> {
-  return (await driver.executeAsyncScript(
-    `const done = arguments[arguments.length - 1];
+  await driver.executeScript(
+    `window.__hostRun = undefined;
      const start = performance.now();
      window.webkit.messageHandlers.varnik
        .postMessage({ cmd: "api_call", args: { method: "GET", path: "/orders",
          query: { tab: "following" }, body: null, token: arguments[0] } })
-       .then(() => done(performance.now() - start), () => done(-1));`,
+       .then(() => (window.__hostRun = performance.now() - start), () => (window.__hostRun = -1));`,
     token,
-  )) as number;
+  );
+  await pageFlag(driver, "__hostRun");
+  return (await driver.executeScript("return window.__hostRun")) as number;
 }
 
 /** Wraps the page's interval timers so each tick's script work and layout are timed. */
@@ -109,6 +123,7 @@ async function main(): Promise<void> {
   const launcher = await startAppLauncher("bench-orders");
   const driver = await launcher.launch();
   try {
+    await driver.manage().setTimeouts({ script: 120_000 });
     await signInToShell(driver, STAFF, "2468", true);
     await waitFor(driver, By.css(".order-card"));
     const token = await plainToken(driver);
@@ -130,6 +145,16 @@ async function main(): Promise<void> {
     console.log(
       `  one countdown tick: median ${median(ticks).toFixed(2)} ms, max ${Math.max(...ticks).toFixed(2)} ms over ${ticks.length} ticks`,
     );
+  } catch (error) {
+    console.error("benchmark stopped:", error);
+    const state = await driver
+      .executeScript(
+        `return { cards: document.querySelectorAll(".order-card").length,
+                  banners: [...document.querySelectorAll(".banner")].map((b) => b.textContent) }`,
+      )
+      .catch(() => "page not answering");
+    console.error("page at the stop:", state);
+    await screenshot(driver, "bench-orders-stopped").catch(() => undefined);
   } finally {
     await quitQuietly(driver);
     await launcher.stop();

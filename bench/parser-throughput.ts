@@ -1,6 +1,9 @@
-// Throughput of the order text parser over 10,000 varied messages, in messages per second.
+// Throughput of the order text parser over 10,000 varied messages, in messages per second, and
+// the time one fill of a 2,000-character paste takes against a frame.
 // Run: npx vite-node bench/parser-throughput.ts
+import { fillFromParse } from "../client/orders/entry/orderEntry";
 import { parseOrderText } from "../client/orders/text-parser/parseOrderText";
+import { longPaste } from "../client/orders/text-parser/testing/chatCorpus";
 
 const NAMES = ["张三", "李四", "王五", "赵六", "孙七", "周八", "吴九", "郑十", "魏晓峰", "钱多多"];
 const PLACES = ["上海", "广州", "杭州", "成都", "北京", "天津", "临沂", "石家庄", "郑州", "西安"];
@@ -53,8 +56,45 @@ function round(): number {
 
 round();
 const rates = Array.from({ length: 5 }, round).sort((a, b) => a - b);
-const median = rates[Math.floor(rates.length / 2)];
+const medianRate = rates[Math.floor(rates.length / 2)];
 console.log(
-  `parser: ${MESSAGES.length} messages × ${rates.length} rounds, median ${Math.round(median)} messages/s ` +
+  `parser: ${MESSAGES.length} messages × ${rates.length} rounds, median ${Math.round(medianRate)} messages/s ` +
     `(min ${Math.round(rates[0])}, max ${Math.round(rates[rates.length - 1])})`,
+);
+
+// A 2,000-character paste is parsed in the click handler: it must fit well inside one frame.
+// Each paste is timed five times; its best time is its own cost, the worst sample adds whatever
+// else the machine was doing.
+const FRAME_MS = 1000 / 60;
+const PASTES = Array.from({ length: 50 }, (_, i) => longPaste(2000, i + 1));
+const SHORT = MESSAGES.slice(0, PASTES.length);
+
+function fillMs(text: string): number {
+  const start = performance.now();
+  fillFromParse(parseOrderText(text));
+  return performance.now() - start;
+}
+
+function timings(texts: readonly string[]): { best: number[]; worstSample: number } {
+  const samples = texts.map((text) => Array.from({ length: 5 }, () => fillMs(text)));
+  return {
+    best: samples.map((runs) => Math.min(...runs)).sort((a, b) => a - b),
+    worstSample: Math.max(...samples.flat()),
+  };
+}
+
+const median = (sorted: readonly number[]) => sorted[Math.floor(sorted.length / 2)];
+const ofFrame = (ms: number) => `${((ms / FRAME_MS) * 100).toFixed(1)}% of a 60 Hz frame`;
+
+timings(PASTES);
+const paste = timings(PASTES);
+const short = timings(SHORT);
+const pasteLength = Math.round(PASTES.reduce((sum, text) => sum + text.length, 0) / PASTES.length);
+console.log(
+  `paste fill: ${PASTES.length} pastes, ${pasteLength} characters on average: ` +
+    `median ${median(paste.best).toFixed(2)} ms (${ofFrame(median(paste.best))}), ` +
+    `slowest paste ${paste.best[paste.best.length - 1].toFixed(2)} ms ` +
+    `(${ofFrame(paste.best[paste.best.length - 1])}), worst single sample ` +
+    `${paste.worstSample.toFixed(2)} ms; ${(median(paste.best) / median(short.best)).toFixed(1)}× ` +
+    `a one-line message (${median(short.best).toFixed(3)} ms)`,
 );

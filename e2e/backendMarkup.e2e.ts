@@ -5,6 +5,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { startDemoBackend, type DemoBackend } from "./support/demoBackend";
+import { walkNotices } from "./support/messageFlows";
 import { STAFF, setFirstPin, signIn, waitForUsableShell } from "./support/flows";
 import { byText, clickText, screenshot, waitFor } from "./support/screen";
 import { quitQuietly, startAppLauncher, type AppLauncher } from "./support/webKitDriver";
@@ -45,13 +46,19 @@ async function expectNoInjectedImage(): Promise<void> {
 }
 
 describe("a display name and a notice title holding markup", () => {
-  it("show as text in the side rail", async () => {
+  it("show as text in the side rail and the notice popup", async () => {
     await signIn(driver);
     await setFirstPin(driver);
     await waitForUsableShell(driver);
     await waitFor(driver, byText("span", MARKUP));
     await expectNoInjectedImage();
     await screenshot(driver, "markup-side-rail");
+    const notices = await walkNotices(driver, async () => {
+      await waitFor(driver, byText("h3", MARKUP));
+      await expectNoInjectedImage();
+      await screenshot(driver, "markup-notice-popup");
+    });
+    expect(notices).toHaveLength(1);
   });
 
   it("show as text on the lock screen", async () => {

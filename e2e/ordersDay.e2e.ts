@@ -18,7 +18,7 @@ import {
   resumeShell,
   signInToShell,
 } from "./support/ordersScreen";
-import { byText, fieldWithPlaceholder, screenshot, typeInto, waitFor } from "./support/screen";
+import { byText, fieldWithPlaceholder, screenshot, waitFor } from "./support/screen";
 import { quitQuietly, startAppLauncher, type AppLauncher } from "./support/webKitDriver";
 
 const MANAGER = { username: "manager", password: "demo1234", displayName: "王建国" };
@@ -69,7 +69,58 @@ describe("a staff member's day", () => {
     await screenshot(driver, "orders-pending-list");
   });
 
+  it("advances the logistics stages to the last", async () => {
+    await openTab(driver, "跟单中");
+    await pressButton(driver, "已配车");
+    await openCard(driver, 0);
+    dealOrderNo = (await detailSubtitle(driver)).split(" · ")[0]!;
+    for (let label = await stageButton(); label; label = await stageButton()) {
+      await pressButton(driver, label);
+      await waitFor(driver, bannerSaying(label));
+      await driver.wait(async () => (await stageButton()) !== label, 10_000);
+      // A person reads the new stage before the next click.
+      await driver.sleep(800);
+    }
+    await waitFor(
+      driver,
+      By.xpath('//ol[@aria-label="物流进度"]/li[@aria-current="step"][.="送达"]'),
+    );
+    await waitFor(driver, byText("button", "提交成交"));
+    await screenshot(driver, "orders-delivered");
+  });
+  it("records a call result with a next-contact time and a follow-up", async () => {
+    await pressButton(driver, "联系结果");
+    await waitFor(driver, byText("p", "记下这通电话的结果"));
+    await screenshot(driver, "orders-call-result-dialog");
+    await pressButton(driver, "已报价，待回复");
+    await waitFor(driver, bannerSaying("已记下报价，2小时后再联系"));
+    await waitFor(driver, By.xpath('//dd[contains(., "下次联系 ")]'));
+    await screenshot(driver, "orders-call-recorded");
+  });
+  it("submits a deal with a receipt image", async () => {
+    await pressButton(driver, "提交成交");
+    const submit = await waitFor(driver, By.xpath('//section[@role="dialog"]//button[.="提交"]'));
+    expect(await submit.isEnabled()).toBe(false);
+    await driver.findElement(By.css('input[type="file"]')).sendKeys(receiptImage(folder));
+    await driver.wait(async () => submit.isEnabled(), 5_000);
+    await screenshot(driver, "orders-deal-dialog");
+    await submit.click();
+    await waitFor(driver, byText("button", "撤回成交"));
+    await screenshot(driver, "orders-deal-submitted");
+  });
+  it("submits a correction", async () => {
+    await pressButton(driver, "找车");
+    await openCard(driver, 0);
+    await pressButton(driver, "纠错");
+    await waitFor(driver, By.css('section[role="dialog"] select'));
+    await driver.findElement(By.css('section[role="dialog"] textarea')).sendKeys("货主说车已找好");
+    await screenshot(driver, "orders-correction-dialog");
+    await driver.findElement(By.xpath('//section[@role="dialog"]//button[.="提交"]')).click();
+    await waitFor(driver, byText("button", "撤回纠错"));
+    await screenshot(driver, "orders-correction-submitted");
+  });
   it("filters by a search text on Enter and by a date preset at once", async () => {
+    await openTab(driver, "待接单");
     const all = await cardNumbers(driver);
     const orderNo = all[0]!.split(" · ")[0]!;
     const search = await waitFor(driver, fieldWithPlaceholder("客户、单号、电话"));
@@ -82,11 +133,10 @@ describe("a staff member's day", () => {
     await waitFor(driver, By.xpath(`//button[@aria-pressed="true"][normalize-space(.)="今天"]`));
     await screenshot(driver, "orders-preset-today");
     await pressButton(driver, "全部日期");
-    await typeInto(driver, fieldWithPlaceholder("客户、单号、电话"), " ");
-    await (await waitFor(driver, fieldWithPlaceholder("客户、单号、电话"))).sendKeys(Key.ENTER);
+    // WebDriver's clear() bypasses React's change events; erase as a person would.
+    await search.sendKeys(Key.CONTROL, "a", Key.NULL, Key.BACK_SPACE, Key.ENTER);
     await driver.wait(async () => (await cardNumbers(driver)).length === all.length, 10_000);
   });
-
   it("accepts a pending order and lands in 跟单中 with it open", async () => {
     const count = (await cardTitles(driver)).length;
     await openCard(driver, count - 1);
@@ -96,7 +146,6 @@ describe("a staff member's day", () => {
     expect(await detailSubtitle(driver)).toContain("跟单中");
     await screenshot(driver, "orders-accepted");
   });
-
   it("reveals the shipper's number and copies a row", async () => {
     await driver.wait(
       async () =>
@@ -109,59 +158,6 @@ describe("a staff member's day", () => {
     await screenshot(driver, "orders-number-and-copy");
     await driver.wait(async () => (await copy.getText()) === "复制", 3_000);
   });
-
-  it("advances the logistics stages to the last", async () => {
-    await pressButton(driver, "已配车");
-    await openCard(driver, 0);
-    dealOrderNo = (await detailSubtitle(driver)).split(" · ")[0]!;
-    for (let label = await stageButton(); label; label = await stageButton()) {
-      await pressButton(driver, label);
-      await waitFor(driver, bannerSaying(label));
-      await driver.wait(async () => (await stageButton()) !== label, 10_000);
-    }
-    await waitFor(
-      driver,
-      By.xpath('//ol[@aria-label="物流进度"]/li[@aria-current="step"][.="送达"]'),
-    );
-    await waitFor(driver, byText("button", "提交成交"));
-    await screenshot(driver, "orders-delivered");
-  });
-
-  it("records a call result with a next-contact time and a follow-up", async () => {
-    await pressButton(driver, "联系结果");
-    await waitFor(driver, byText("p", "记下这通电话的结果"));
-    await screenshot(driver, "orders-call-result-dialog");
-    await pressButton(driver, "已报价，待回复");
-    await waitFor(driver, bannerSaying("已记下报价，2小时后再联系"));
-    await waitFor(driver, By.xpath('//dd[contains(., "下次联系 ")]'));
-    await screenshot(driver, "orders-call-recorded");
-  });
-
-  it("submits a deal with a receipt image", async () => {
-    await pressButton(driver, "提交成交");
-    const submit = await waitFor(driver, By.xpath('//section[@role="dialog"]//button[.="提交"]'));
-    expect(await submit.isEnabled()).toBe(false);
-    await driver.findElement(By.css('input[type="file"]')).sendKeys(receiptImage(folder));
-    await driver.wait(async () => submit.isEnabled(), 5_000);
-    await screenshot(driver, "orders-deal-dialog");
-    await submit.click();
-    await waitFor(driver, byText("button", "撤回成交"));
-    await screenshot(driver, "orders-deal-submitted");
-  });
-
-  it("submits a correction", async () => {
-    await openTab(driver, "跟单中");
-    await pressButton(driver, "找车");
-    await openCard(driver, 0);
-    await pressButton(driver, "纠错");
-    await waitFor(driver, By.css('section[role="dialog"] select'));
-    await driver.findElement(By.css('section[role="dialog"] textarea')).sendKeys("货主说车已找好");
-    await screenshot(driver, "orders-correction-dialog");
-    await driver.findElement(By.xpath('//section[@role="dialog"]//button[.="提交"]')).click();
-    await waitFor(driver, byText("button", "撤回纠错"));
-    await screenshot(driver, "orders-correction-submitted");
-  });
-
   it("shows backend text holding markup as text", async () => {
     await pressButton(driver, "运输");
     await driver.wait(

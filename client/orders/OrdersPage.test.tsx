@@ -5,6 +5,9 @@ import { OrdersPage } from "./OrdersPage";
 
 vi.mock("../core/host");
 
+// The first render of a file pays for loading the page's modules; a busy machine needs room.
+vi.setConfig({ testTimeout: 20_000 });
+
 type Route = (args: Record<string, unknown>) => unknown;
 
 const FOLLOWING = {

@@ -19,7 +19,7 @@ function field(part: string | undefined): number {
 }
 
 /** The instant of a deadline text in epoch ms, or undefined when it reads as no date-time. */
-function deadlineInstant(text: string): number | undefined {
+export function deadlineInstant(text: string): number | undefined {
   const wall = wallTimeText(text);
   if (wall.length < 16) return undefined;
   const [date = "", time = "00:00:00"] = wall.split(" ");
@@ -55,16 +55,23 @@ function withLabel(label: string, text: string): string {
   return label ? `${label} ${text}` : text;
 }
 
-export function countdownText(deadlineAt: string, label: string): string {
-  const remaining = remainingMs(deadlineAt);
+/** The countdown text for a remaining time worked out beforehand (undefined: no date-time). */
+export function countdownTextFor(remaining: number | undefined, label: string): string {
   if (remaining === undefined) return label;
   if (remaining <= 0) return withLabel(label, "已到期");
   return withLabel(label, durationText(remaining));
 }
 
-export function countdownTone(deadlineAt: string): CountdownTone {
-  const remaining = remainingMs(deadlineAt);
+export function countdownToneFor(remaining: number | undefined): CountdownTone {
   if (remaining === undefined) return "plain";
   if (remaining <= 0) return "bad";
   return remaining < HOUR_MS ? "warn" : "plain";
+}
+
+export function countdownText(deadlineAt: string, label: string): string {
+  return countdownTextFor(remainingMs(deadlineAt), label);
+}
+
+export function countdownTone(deadlineAt: string): CountdownTone {
+  return countdownToneFor(remainingMs(deadlineAt));
 }

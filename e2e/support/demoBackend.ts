@@ -14,8 +14,14 @@ export type DemoBackend = {
   stop(): Promise<void>;
 };
 
-/** Starts the backend; `db` defaults to a fresh in-memory database. */
-export async function startDemoBackend(logName: string, db = ":memory:"): Promise<DemoBackend> {
+/** Starts the backend; `db` defaults to a fresh in-memory database. Without
+ * `announcements`, the seeded announcements are removed so that no start-up
+ * popup covers the screens a scenario is about. */
+export async function startDemoBackend(
+  logName: string,
+  db = ":memory:",
+  { announcements = false } = {},
+): Promise<DemoBackend> {
   mkdirSync(LOGS_DIR, { recursive: true });
   const child = spawn(
     BACKEND_BINARY,
@@ -37,6 +43,7 @@ export async function startDemoBackend(logName: string, db = ":memory:"): Promis
   child.stderr?.pipe(createWriteStream(path.join(LOGS_DIR, `${logName}-backend.log`)));
   await waitForOrigin(child);
   const ca = readFileSync(path.join(DEV_DIR, "tls/cert.pem"));
+  if (!announcements) await callHook(ca, "POST", "clear-notices");
   return {
     hook: (method, name, body) => callHook(ca, method, name, body),
     loginCalls: async () => Number((await callHook(ca, "GET", "login-calls")).count),

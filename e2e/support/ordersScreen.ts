@@ -74,11 +74,15 @@ export async function cardNumbers(driver: WebDriver): Promise<string[]> {
   )) as string[];
 }
 
+/** Opens the card at `index` and waits until the detail shows that order. */
 export async function openCard(driver: WebDriver, index: number): Promise<string> {
   const cards = await driver.findElements(By.css(".order-card"));
-  await cards[index]!.click();
-  const heading = await waitFor(driver, By.css(".order-detail .detail-heading .muted"));
-  return heading.getText();
+  const card = cards[index]!;
+  const orderNo = (await card.findElements(By.css(".order-card-line")))[1]!;
+  const wanted = (await orderNo.getText()).split(" · ")[0]!;
+  await card.click();
+  await driver.wait(async () => (await detailSubtitle(driver)).startsWith(`${wanted} · `), 15_000);
+  return detailSubtitle(driver);
 }
 
 export async function detailSubtitle(driver: WebDriver): Promise<string> {

@@ -16,7 +16,8 @@ ApiReply search(AppContext& app, const ApiRequest& req) {
         "SELECT name, phone, plate, dial_token AS dialToken FROM drivers WHERE "
         "(?1 = '' OR name LIKE ?2 ESCAPE '\\' OR plate LIKE ?2 ESCAPE '\\' OR "
         "phone LIKE ?2 ESCAPE '\\') "
-        "ORDER BY (latest_origin = ?3) + (latest_dest = ?4) + (vehicle_length = ?5) DESC, id "
+        "ORDER BY (latest_origin = ?3) + (latest_dest = ?4) + "
+        "(replace(vehicle_length, '米', '') = replace(?5, '米', '')) DESC, id "
         "LIMIT ?6",
         {q, like_anywhere(q), req.query_text("origin"), req.query_text("dest"),
          req.query_text("vehicleLength"), kMaxSearchResults});

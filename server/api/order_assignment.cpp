@@ -13,6 +13,15 @@ using http::ApiRequest;
 
 constexpr std::size_t kMaxRecommendations = 8;
 
+// A length without its unit: "9.6米" and "9.6" name the same truck.
+std::string metres(std::string length) {
+    const std::string unit = "米";
+    if (length.ends_with(unit)) {
+        length.resize(length.size() - unit.size());
+    }
+    return http::trim(length);
+}
+
 bool is_mobile(const std::string& digits) {
     return digits.size() == 11 && digits[0] == '1' && digits[1] >= '3' && digits[1] <= '9';
 }
@@ -117,7 +126,8 @@ ApiReply recommendations(AppContext& app, const ApiRequest& req) {
     }
     const std::string origin = (*order)["origin"].get<std::string>();
     const std::string dest = (*order)["dest"].get<std::string>();
-    const std::string length = (*order)["vehicleLength"].get<std::string>();
+    // "9.6" typed into the entry form is the same truck as a driver's "9.6米".
+    const std::string length = metres((*order)["vehicleLength"].get<std::string>());
     const std::string shipper = (*order)["shipperName"].get<std::string>();
     const auto drivers = app.db.rows(
         "SELECT d.id, d.name, d.phone, d.plate, d.dial_token AS dialToken, "
@@ -129,7 +139,8 @@ ApiReply recommendations(AppContext& app, const ApiRequest& req) {
         "AS feeMin, "
         "(SELECT MAX(fee) FROM driver_deals x WHERE x.driver_id = d.id AND x.shipper_name = ?1) "
         "AS feeMax, "
-        "((d.latest_origin = ?2) * 3 + (d.latest_dest = ?3) * 3 + (d.vehicle_length = ?4) * 2 + "
+        "((d.latest_origin = ?2) * 3 + (d.latest_dest = ?3) * 3 + "
+        "(?4 <> '' AND replace(d.vehicle_length, '米', '') = ?4) * 2 + "
         "(SELECT COUNT(*) FROM driver_deals x WHERE x.driver_id = d.id AND x.shipper_name = ?1)) "
         "AS score FROM drivers d ORDER BY score DESC, d.id LIMIT ?5",
         {shipper, origin, dest, length, static_cast<std::int64_t>(kMaxRecommendations)});
@@ -147,8 +158,8 @@ ApiReply recommendations(AppContext& app, const ApiRequest& req) {
         } else if (d["latestDest"] == dest) {
             reasons.push_back("常跑" + dest + "方向");
         }
-        if (!length.empty() && d["vehicleLength"] == length) {
-            reasons.push_back("车长" + length + "匹配");
+        if (!length.empty() && metres(d["vehicleLength"].get<std::string>()) == length) {
+            reasons.push_back("车长" + length + "米匹配");
         }
         if (d["priorDealCount"].get<std::int64_t>() > 0) {
             reasons.push_back("拉过该货主的货");

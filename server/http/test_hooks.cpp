@@ -48,6 +48,12 @@ std::pair<int, nlohmann::json> run_test_hook(AppContext& app, const std::string&
                    {title, content, now});
         return {201, {{"ok", true}, {"id", app.db.last_insert_id()}}};
     }
+    if (method == "POST" && name == "clear-notices") {
+        // Scenarios about other screens start without the start-up announcements.
+        app.db.run("DELETE FROM notice_marks");
+        app.db.run("DELETE FROM notices");
+        return {200, {{"ok", true}}};
+    }
     if (method == "POST" && name == "order-notification") {
         // A notification pointing at the employee's first own order.
         const auto order = app.db.row(

@@ -134,4 +134,12 @@ TEST_F(Messages, TestHookOrderNotificationPointsAtOwnOrder) {
     EXPECT_TRUE(order.ok());
 }
 
+TEST_F(Messages, TestHookClearsAnnouncementsAndTheirMarks) {
+    ASSERT_FALSE(client.get("/notices", {}, staff).body["items"].empty());
+    const auto cleared = client.http().Post("/__test/clear-notices", "{}", "application/json");
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->status, 200);
+    EXPECT_TRUE(client.get("/notices", {}, staff).body["items"].empty());
+}
+
 }  // namespace

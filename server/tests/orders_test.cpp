@@ -415,6 +415,22 @@ TEST_F(Orders, DriverRecommendationsAndSearch) {
     ASSERT_TRUE(driver.ok());
     EXPECT_EQ(driver.body["phone"].get<std::string>().size(), 11u);
 
+    // A length typed without its unit matches the drivers' "9.6米" (no driver runs this route).
+    const auto created = post("/orders/self", {{"contactName", "赵老板"},
+                                               {"contactPhone", "13800138000"},
+                                               {"origin", "青岛"},
+                                               {"dest", "烟台"},
+                                               {"vehicleLength", "9.6"}});
+    ASSERT_TRUE(created.ok());
+    const auto matched =
+        client.get("/orders/" + std::to_string(created.body["order"]["id"].get<std::int64_t>()) +
+                       "/driver-recommendations",
+                   {}, staff);
+    ASSERT_FALSE(matched.body["items"].empty());
+    const auto& best = matched.body["items"][0];
+    EXPECT_EQ(best["vehicleLength"], "9.6米");
+    EXPECT_NE(best["matchReasons"].dump().find("车长9.6米匹配"), std::string::npos);
+
     const auto found = client.get("/drivers/search", {{"q", "马国栋"}}, staff);
     ASSERT_EQ(found.body["items"].size(), 1u);
     EXPECT_EQ(found.body["items"][0]["name"], "马国栋");

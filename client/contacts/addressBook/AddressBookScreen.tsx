@@ -165,6 +165,7 @@ function AddressBook({ isManager, focusContactId, openOrder, onBack }: AddressBo
           <ContactCard
             selection={selection}
             tab={filter.kind}
+            filterKey={`${filter.kind}/${filter.scope}`}
             isManager={isManager}
             notice={notice}
             report={report}

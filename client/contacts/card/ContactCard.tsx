@@ -9,6 +9,9 @@ import { postWithDevice } from "../contactApi";
 import { phoneChangeBanner } from "../contactDetail";
 import { addFollowUp, copyNumber, saveContact } from "./cardActions";
 import { ContactEditor } from "./ContactEditor";
+import { AppointmentSection } from "../appointments/AppointmentSection";
+import { bookAppointment, cancelAppointment } from "../appointments/bookAppointment";
+import type { AppointmentPurpose } from "../appointments/appointment";
 import { TransferDialog } from "../transfer/TransferDialog";
 import { RelatedOrdersDialog } from "./RelatedOrdersDialog";
 import { useContactCard } from "./useContactCard";
@@ -28,6 +31,8 @@ export type ContactCardProps = {
   selection: CardSelection | null;
   /** The address book's tab: it decides the purposes offered when booking. */
   tab: ContactKind;
+  /** Changes when the address book's tab or scope changes. */
+  filterKey: string;
   isManager: boolean;
   notice: string;
   report: CardReport;
@@ -36,10 +41,12 @@ export type ContactCardProps = {
   openOrder: (orderId: number) => void;
 };
 
-type Busy = "save" | "withdraw" | "copy" | "delete" | "followUp" | null;
+type Busy = "save" | "withdraw" | "copy" | "delete" | "followUp" | "book" | "cancel" | null;
 
 export function ContactCard({
   selection,
+  tab,
+  filterKey,
   isManager,
   notice,
   report,
@@ -47,7 +54,7 @@ export function ContactCard({
   onClosed,
   openOrder,
 }: ContactCardProps) {
-  const { state, open, close, setForm, setFollowUps } = useContactCard();
+  const { state, openings, open, close, setForm, setFollowUps } = useContactCard();
   const [busy, setBusy] = useState<Busy>(null);
   const [followUp, setFollowUp] = useState("");
   const [dialog, setDialog] = useState<"orders" | "delete" | "transfer" | null>(null);
@@ -60,18 +67,24 @@ export function ContactCard({
   }, [selection, open, close]);
 
   if (!state) return <EmptyText>选择一位联系人</EmptyText>;
-  const { contact, form, phoneChange, followUps } = state;
+  const { contact, form, phoneChange, followUps, appointments } = state;
 
-  /** Runs one button's call: messages cleared, the button busy, a failure in the error line. */
+  /**
+   * Runs one button's call: messages cleared, the button busy, a failure in the error line.
+   * Yields whether it succeeded.
+   */
   async function act(which: Busy, fallback: string, run: () => Promise<void>) {
     report.clear();
     setBusy(which);
     try {
       await run();
+      return true;
     } catch (failure) {
       report.error(errorMessage(failure, fallback));
+      return false;
+    } finally {
+      setBusy(null);
     }
-    setBusy(null);
   }
 
   const save = () =>
@@ -103,6 +116,22 @@ export function ContactCard({
     act("followUp", "跟进保存失败", async () => {
       setFollowUps(await addFollowUp(contact.id, followUp));
       setFollowUp("");
+    });
+
+  const book = (purpose: AppointmentPurpose, pickedTime: string) =>
+    act("book", "预约失败", async () => {
+      const booked = await bookAppointment(contact.id, contact.name, purpose, pickedTime);
+      report.notice(booked.notice);
+      // The download starts once the card's fresh detail is in: under the web view a
+      // download started while that request runs has been seen to leave it unanswered.
+      await open(contact);
+      booked.downloadCalendar();
+    });
+
+  const cancelBooking = (appointmentId: number) =>
+    act("cancel", "取消失败", async () => {
+      await cancelAppointment(appointmentId);
+      await open(contact);
     });
 
   const change = phoneChange && phoneChangeBanner(phoneChange);
@@ -169,6 +198,15 @@ export function ContactCard({
           {busy === "followUp" ? "保存中…" : "保存跟进"}
         </button>
       </div>
+      <AppointmentSection
+        tab={tab}
+        appointments={appointments}
+        resetKey={`${filterKey}/${openings}`}
+        busy={busy !== null}
+        booking={busy === "book"}
+        onBook={book}
+        onCancel={(id) => void cancelBooking(id)}
+      />
       <ul className="follow-ups">
         {followUps.map((item, index) => (
           <li key={`${item.id}-${index}`}>

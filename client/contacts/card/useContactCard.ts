@@ -20,10 +20,12 @@ export type CardState = {
  */
 export function useContactCard() {
   const [state, setState] = useState<CardState | null>(null);
+  const [openings, setOpenings] = useState(0);
   const latest = useRef(0);
 
   const open = useCallback(async (contact: Contact) => {
     const serial = ++latest.current;
+    setOpenings(serial);
     // Re-opening the same contact keeps its detail on screen until the fresh one arrives.
     setState((s) =>
       s?.contact.id === contact.id
@@ -67,5 +69,5 @@ export function useContactCard() {
     setState((s) => (s ? { ...s, followUps } : s));
   }, []);
 
-  return { state, open, close, setForm, setFollowUps };
+  return { state, openings, open, close, setForm, setFollowUps };
 }

@@ -1,13 +1,31 @@
-import { useSyncExternalStore } from "react";
-import { countdownText, countdownTone } from "../deadline";
-import { currentTick, subscribeSecond } from "./secondTicker";
+import { useLayoutEffect, useMemo, useRef } from "react";
+import { now } from "../../core/clock";
+import { countdownTextFor, countdownToneFor, deadlineInstant } from "../deadline";
+import { subscribeSecond } from "./secondTicker";
 
 type CountdownProps = { deadlineAt: string; label: string; empty?: string; bad?: boolean };
 
-/** A deadline text that re-draws itself each second; nothing around it re-renders. */
+/**
+ * A deadline text that the shared clock rewrites in place each second: a tick touches only
+ * these text nodes, never a React render of the list or the detail around them.
+ */
 export function Countdown({ deadlineAt, label, empty = "", bad = false }: CountdownProps) {
-  useSyncExternalStore(subscribeSecond, currentTick);
-  const text = countdownText(deadlineAt, label) || empty;
-  const tone = bad ? "bad" : countdownTone(deadlineAt);
-  return <span className={`countdown countdown-${tone}`}>{text}</span>;
+  const instant = useMemo(() => deadlineInstant(deadlineAt), [deadlineAt]);
+  const ref = useRef<HTMLSpanElement>(null);
+
+  useLayoutEffect(() => {
+    const paint = () => {
+      const element = ref.current;
+      if (!element) return;
+      const remaining = instant === undefined ? undefined : instant - now();
+      const text = countdownTextFor(remaining, label) || empty;
+      const className = `countdown countdown-${bad ? "bad" : countdownToneFor(remaining)}`;
+      if (element.textContent !== text) element.textContent = text;
+      if (element.className !== className) element.className = className;
+    };
+    paint();
+    return subscribeSecond(paint);
+  }, [instant, label, empty, bad]);
+
+  return <span ref={ref} className="countdown" />;
 }

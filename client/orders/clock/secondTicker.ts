@@ -3,11 +3,9 @@ type Listener = () => void;
 
 const TICK_MS = 1000;
 const listeners = new Set<Listener>();
-let tick = 0;
 let timer: number | undefined;
 
 function onTick(): void {
-  tick += 1;
   for (const listener of listeners) listener();
 }
 
@@ -21,9 +19,4 @@ export function subscribeSecond(listener: Listener): () => void {
       timer = undefined;
     }
   };
-}
-
-/** Changes once a second while anyone listens. */
-export function currentTick(): number {
-  return tick;
 }

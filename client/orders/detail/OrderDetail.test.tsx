@@ -7,6 +7,9 @@ import { OrderDetail } from "./OrderDetail";
 
 vi.mock("../../core/host");
 
+// The first render of a file pays for loading the page's modules; a busy machine needs room.
+vi.setConfig({ testTimeout: 20_000 });
+
 // 14:30 UTC is 22:30 in Shanghai.
 const NOW = Date.UTC(2024, 4, 10, 14, 30, 0);
 

@@ -124,9 +124,10 @@ export function OrderDetail({ order, followUps, onAccept, onChanged, onNotice }:
   return (
     <article className="order-detail" aria-label="订单详情">
       <div className="action-bar">
-        {bar.actions.map((action) => (
+        {/* Keyed by place, so the focused stage button stays focused as its label moves on. */}
+        {bar.actions.map((action, index) => (
           <button
-            key={action.label}
+            key={index}
             type="button"
             className={
               "primary" in action && action.primary ? "primary" : "bad" in action ? "bad" : ""

@@ -16,6 +16,7 @@ export async function uploadAll(
     onState(index, "uploading");
     try {
       const key = asText(asObject(await uploadImage(item.file, item.purpose))?.key);
+      // An answer without a key is a failure the dialog words itself ("配车失败").
       if (key === "") throw new Error("");
       uploaded.push({ purpose: item.purpose, key });
     } catch (failure) {

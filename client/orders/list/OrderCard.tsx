@@ -1,7 +1,8 @@
-import { memo, useSyncExternalStore } from "react";
-import { currentTick, subscribeSecond } from "../clock/secondTicker";
+import { memo, useEffect, useMemo, useState } from "react";
+import { now } from "../../core/clock";
+import { subscribeSecond } from "../clock/secondTicker";
 import { Countdown } from "../clock/Countdown";
-import { remainingMs } from "../deadline";
+import { deadlineInstant, remainingMs } from "../deadline";
 import type { Order } from "../order-record";
 import { statusTone } from "../statusTone";
 import { cardNumberLine, cardPartyLine, hasDeadlineText, routeTitle } from "./orderCard";
@@ -23,9 +24,17 @@ function StatusTag({ order }: { order: Order }) {
   );
 }
 
-/** A tag whose deadline is still ahead turns bad when it passes, so it follows the clock. */
+/** A tag whose deadline is still ahead turns bad when it passes; it re-renders only then. */
 function TimedStatusTag({ order }: { order: Order }) {
-  useSyncExternalStore(subscribeSecond, currentTick);
+  const instant = useMemo(() => deadlineInstant(order.deadlineAt), [order.deadlineAt]);
+  const [, setPast] = useState(false);
+  useEffect(
+    () =>
+      subscribeSecond(() => {
+        if (instant !== undefined && instant <= now()) setPast(true);
+      }),
+    [instant],
+  );
   return <StatusTag order={order} />;
 }
 

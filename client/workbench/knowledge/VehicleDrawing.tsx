@@ -93,20 +93,18 @@ const BODIES: Record<string, ReactNode> = {
   kb_pati: (
     <Truck>
       <rect className="kb-deck" x={70} y={94} width={222} height={9} />
-      <path className="kb-body" d="M120 94 L128 72 L176 72 L186 94 Z" />
-      <line className="kb-line" x1={176} y1={72} x2={204} y2={56} />
+      <rect className="kb-body" x={116} y={82} width={78} height={12} rx={6} />
+      <path className="kb-body" d="M124 82 L124 62 L166 62 L176 82 Z" />
+      <path className="kb-line" d="M166 66 L202 46 L216 70" />
+      <path className="kb-body" d="M210 70 L224 70 L220 82 Z" />
       <line className="kb-line" x1={292} y1={96} x2={318} y2={124} />
       <line className="kb-line" x1={286} y1={100} x2={312} y2={126} />
     </Truck>
   ),
   kb_zixie: (
     <Truck>
-      <line className="kb-line kb-ram" x1={110} y1={102} x2={128} y2={78} />
-      <path
-        className="kb-body"
-        d="M82 56 L302 56 L302 98 L92 98 Z"
-        transform="rotate(-14 302 98)"
-      />
+      <line className="kb-line kb-ram" x1={130} y1={102} x2={136} y2={72} />
+      <path className="kb-body" d="M90 62 L302 62 L302 98 L98 98 Z" transform="rotate(10 302 98)" />
     </Truck>
   ),
   kb_guanche: (
@@ -136,7 +134,7 @@ export function VehicleDrawing({ image }: { image: string }) {
   return (
     <svg
       className="kb-drawing"
-      viewBox="0 0 320 136"
+      viewBox="0 18 320 118"
       role="img"
       aria-label={`${NAMES[image]}示意图`}
     >

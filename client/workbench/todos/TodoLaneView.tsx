@@ -67,11 +67,13 @@ export function TodoLaneView(props: TodoLaneViewProps) {
       {items.length === 0 ? (
         <EmptyText>{EMPTY_LANE_TEXT}</EmptyText>
       ) : (
-        <ul className="todo-list wb-card">
-          {items.map((item) => (
-            <TodoRow key={item.id} item={item} onOpen={(todo) => followTodo(todo, props)} />
-          ))}
-        </ul>
+        <section className="wb-card">
+          <ul className="todo-list">
+            {items.map((item) => (
+              <TodoRow key={item.id} item={item} onOpen={(todo) => followTodo(todo, props)} />
+            ))}
+          </ul>
+        </section>
       )}
       {hidden > 0 && module !== null && (
         <button type="button" className="wb-lane-more" onClick={() => openModule(module)}>

@@ -67,19 +67,13 @@ bool is_first_paint_report(const nlohmann::json& message) {
 
 Bridge::Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers,
                std::function<void()> on_first_paint)
-    : view_(view),
-      state_(state),
-      workers_(workers),
-      on_first_paint_(std::move(on_first_paint)),
-      js_(jsc_context_new()) {
+    : view_(view), state_(state), workers_(workers), on_first_paint_(std::move(on_first_paint)) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
                                                                            nullptr);
     g_signal_connect(content, "script-message-with-reply-received::varnik", G_CALLBACK(on_message),
                      this);
 }
-
-Bridge::~Bridge() { g_object_unref(js_); }
 
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value,
                             WebKitScriptMessageReply* reply, gpointer self) {
@@ -88,7 +82,9 @@ gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value,
 }
 
 void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
-    auto pending = std::make_unique<PendingReply>(view_, reply, js_);
+    // The reply is built in the message's own context: a private JSC context beside WebKit's
+    // shared one crashed the host now and then under load.
+    auto pending = std::make_unique<PendingReply>(view_, reply, jsc_value_get_context(value));
     if (!from_app_origin(view_)) {
         pending->deliver(wire::Result<nlohmann::json>::failure("来源不受信任"));
         return;

@@ -21,7 +21,7 @@ class Bridge {
   public:
     Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers,
            std::function<void()> on_first_paint = {});
-    ~Bridge();
+    ~Bridge() = default;
 
     Bridge(const Bridge&) = delete;
     Bridge& operator=(const Bridge&) = delete;
@@ -38,7 +38,6 @@ class Bridge {
     HostState& state_;
     WorkerPool& workers_;
     std::function<void()> on_first_paint_;
-    JSCContext* js_ = nullptr;
 };
 
 }  // namespace varnik::linux_host

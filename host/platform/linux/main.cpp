@@ -19,6 +19,8 @@
 #include "core/host_commands.h"
 #include "core/worker_pool.h"
 #include "data_folder.h"
+#include "desktop_notifications.h"
+#include "downloads.h"
 #include "first_paint.h"
 #include "hostname.h"
 #include "launch_mode.h"
@@ -150,8 +152,10 @@ int run() {
 
     WebKitWebContext* context = create_web_context(data_folder);
     register_asset_scheme(context, description.assets);
+    save_downloads_to_user_folder(context);
     const MainWindow window = create_main_window(context, launch.automation);
     main_window = window.window;
+    show_notifications_on_desktop(context, window.view);
     if (launch.automation) {
         allow_automation(context, window.view);
     }
