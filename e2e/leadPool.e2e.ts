@@ -10,6 +10,7 @@ import { PIN, enterPin, setFirstPin, signIn } from "./support/flows";
 import {
   LEAD_WARNING,
   cardButton,
+  closeFollowingPopups,
   hideAndShowWindow,
   pressTab,
   openLeadNamed,
@@ -81,6 +82,7 @@ describe("the lead-return warning", () => {
   it("waits under the lock overlay and shows once unlocked", async () => {
     await clickText(driver, "button", "稍后");
     await waitGone(driver, '[aria-label="线索即将回到线索池"]');
+    await closeFollowingPopups(driver);
     await clickText(driver, "button", "锁屏");
     await waitFor(driver, byText("h2", "已锁屏"));
     await hideAndShowWindow(driver);
@@ -229,14 +231,10 @@ describe("the old-shipper card", () => {
     await screenshot(driver, "old-shipper-booked");
   });
 
-  // Saving the page's downloads into the user's folder is the host's part of the contacts work.
-  it.skipIf(!process.env.VARNIK_E2E_HOST_DOWNLOADS)(
-    "has downloaded the booking's calendar file",
-    async () => {
-      const name = sql(`SELECT contact_name FROM leads WHERE id = ${cardLead}`);
-      const file = path.join(downloads, `约定发货 · ${name}.ics`);
-      await driver.wait(async () => existsSync(file), 10_000);
-      expect(readFileSync(file, "utf8")).toContain("BEGIN:VCALENDAR");
-    },
-  );
+  it("has downloaded the booking's calendar file", async () => {
+    const name = sql(`SELECT contact_name FROM leads WHERE id = ${cardLead}`);
+    const file = path.join(downloads, `约定发货 · ${name}.ics`);
+    await driver.wait(async () => existsSync(file), 10_000);
+    expect(readFileSync(file, "utf8")).toContain("BEGIN:VCALENDAR");
+  });
 });

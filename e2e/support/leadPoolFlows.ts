@@ -90,3 +90,19 @@ export async function passLeadReturnWarning(driver: WebDriver, ms = 5_000): Prom
   }
   await (await waitFor(driver, By.xpath('//button[normalize-space(.)="稍后"]'))).click();
 }
+
+/** Once the warning is away, the appointment-due popup may follow; closes what comes. */
+export async function closeFollowingPopups(driver: WebDriver, ms = 3_000): Promise<void> {
+  const dialog = By.css('[role="dialog"] .dialog-close');
+  try {
+    await driver.wait(async () => (await driver.findElements(dialog)).length > 0, ms);
+  } catch {
+    return;
+  }
+  await driver.wait(async () => {
+    const open = await driver.findElements(dialog);
+    if (open.length === 0) return true;
+    await open[open.length - 1].click().catch(() => {});
+    return false;
+  }, 15_000);
+}

@@ -7,6 +7,10 @@ const BUILD = process.env.VARNIK_E2E_BUILD ?? path.join(ROOT, "build/cmake");
 
 export const APP_BINARY = path.join(BUILD, "host/platform/linux/varnik-desktop");
 export const BACKEND_BINARY = path.join(BUILD, "server/varnik-demo-backend");
+export const NOTIFICATION_SERVER_BINARY = path.join(
+  BUILD,
+  "host/platform/linux/varnik-notification-server",
+);
 export const SHOTS_DIR = path.join(ROOT, "build/e2e-shots");
 export const LOGS_DIR = path.join(ROOT, "build/e2e-logs");
 export const DEV_DIR = path.join(ROOT, "dev");

@@ -15,7 +15,7 @@ import {
 
 export type Booked = {
   notice: string;
-  /** Offers the booking's calendar file; run once the card has been read again. */
+  /** Offers the booking's calendar file. */
   downloadCalendar: () => void;
 };
 

@@ -121,11 +121,9 @@ export function ContactCard({
   const book = (purpose: AppointmentPurpose, pickedTime: string) =>
     act("book", "预约失败", async () => {
       const booked = await bookAppointment(contact.id, contact.name, purpose, pickedTime);
-      report.notice(booked.notice);
-      // The download starts once the card's fresh detail is in: under the web view a
-      // download started while that request runs has been seen to leave it unanswered.
-      await open(contact);
       booked.downloadCalendar();
+      report.notice(booked.notice);
+      void open(contact);
     });
 
   const cancelBooking = (appointmentId: number) =>

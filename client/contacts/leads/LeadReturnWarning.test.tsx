@@ -75,7 +75,7 @@ describe("lead-return warning", () => {
     expect(screen.getByText("老货主C · 临沂 → 郑州 · 还剩 2 天")).toBeInTheDocument();
     expect(screen.getByText("货主")).toBeInTheDocument();
     expect(screen.getByText("还剩 3 小时")).toBeInTheDocument();
-    expect(onVisibleChange).toHaveBeenLastCalledWith(true);
+    await vi.waitFor(() => expect(onVisibleChange).toHaveBeenLastCalledWith(true));
     expect(screen.queryByRole("button", { name: "关闭" })).not.toBeInTheDocument();
 
     fireEvent.keyDown(window, { key: "Escape" });
@@ -88,7 +88,7 @@ describe("lead-return warning", () => {
     const { onVisibleChange } = renderWarning();
     fireEvent.click(await screen.findByRole("button", { name: "稍后" }));
     expect(screen.queryByRole("alertdialog")).not.toBeInTheDocument();
-    expect(onVisibleChange).toHaveBeenLastCalledWith(false);
+    await vi.waitFor(() => expect(onVisibleChange).toHaveBeenLastCalledWith(false));
 
     windowShown(true);
     expect(checks()).toBe(1);
@@ -137,6 +137,6 @@ describe("lead-return warning", () => {
     windowShown(false);
     windowShown(true);
     expect(await screen.findByText(/^你有 4 条已反馈的线索/)).toBeInTheDocument();
-    expect(onVisibleChange).toHaveBeenLastCalledWith(true);
+    await vi.waitFor(() => expect(onVisibleChange).toHaveBeenLastCalledWith(true));
   });
 });
