@@ -40,7 +40,9 @@ beforeAll(async () => {
   downloads = path.join(folder, "Downloads");
   writeFileSync(path.join(folder, "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
   process.env.XDG_CONFIG_HOME = folder;
-  backend = await startDemoBackend("lead-pool", path.join(folder, "demo.sqlite"));
+  backend = await startDemoBackend("lead-pool", path.join(folder, "demo.sqlite"), {
+    keepLeadPopups: true,
+  });
   launcher = await startAppLauncher("lead-pool");
   driver = await launcher.launch();
 });

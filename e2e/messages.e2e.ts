@@ -26,7 +26,7 @@ let launcher: AppLauncher;
 let driver: WebDriver;
 
 beforeAll(async () => {
-  backend = await startDemoBackend("messages", ":memory:", { announcements: true });
+  backend = await startDemoBackend("messages", ":memory:", { keepAnnouncements: true });
   launcher = await startAppLauncher("messages");
   driver = await launcher.launch();
 });

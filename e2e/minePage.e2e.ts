@@ -26,7 +26,7 @@ let launcher: AppLauncher;
 let driver: WebDriver;
 
 beforeAll(async () => {
-  backend = await startDemoBackend("mine-page", ":memory:", { announcements: true });
+  backend = await startDemoBackend("mine-page", ":memory:", { keepAnnouncements: true });
   launcher = await startAppLauncher("mine-page");
   driver = await launcher.launch();
   await signIn(driver);

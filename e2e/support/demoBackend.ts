@@ -14,13 +14,14 @@ export type DemoBackend = {
   stop(): Promise<void>;
 };
 
-/** Starts the backend; `db` defaults to a fresh in-memory database. Without
- * `announcements`, the seeded announcements are removed so that no start-up
- * popup covers the screens a scenario is about. */
+/** Starts the backend; `db` defaults to a fresh in-memory database. Unless
+ * kept, the seeded announcements and the leads that raise the lead popups
+ * are set aside, so that no start-up popup covers the screens a scenario is
+ * about. */
 export async function startDemoBackend(
   logName: string,
   db = ":memory:",
-  { announcements = false } = {},
+  { keepAnnouncements = false, keepLeadPopups = false } = {},
 ): Promise<DemoBackend> {
   mkdirSync(LOGS_DIR, { recursive: true });
   const child = spawn(
@@ -43,7 +44,7 @@ export async function startDemoBackend(
   child.stderr?.pipe(createWriteStream(path.join(LOGS_DIR, `${logName}-backend.log`)));
   await waitForOrigin(child);
   const ca = readFileSync(path.join(DEV_DIR, "tls/cert.pem"));
-  if (!announcements) await callHook(ca, "POST", "clear-notices");
+  await callHook(ca, "POST", "quiet-start", { keepAnnouncements, keepLeadPopups });
   return {
     hook: (method, name, body) => callHook(ca, method, name, body),
     loginCalls: async () => Number((await callHook(ca, "GET", "login-calls")).count),

@@ -1,7 +1,9 @@
 #include "test_hooks.h"
 
+#include "api/lead_view.h"
 #include "app_context.h"
 #include "sessions.h"
+#include "store/shanghai_time.h"
 
 namespace http {
 namespace {
@@ -9,6 +11,11 @@ namespace {
 std::string body_text(const nlohmann::json& body, const char* name) {
     const auto it = body.find(name);
     return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool body_flag(const nlohmann::json& body, const char* name) {
+    const auto it = body.find(name);
+    return it != body.end() && it->is_boolean() && it->get<bool>();
 }
 
 }  // namespace
@@ -48,10 +55,26 @@ std::pair<int, nlohmann::json> run_test_hook(AppContext& app, const std::string&
                    {title, content, now});
         return {201, {{"ok", true}, {"id", app.db.last_insert_id()}}};
     }
-    if (method == "POST" && name == "clear-notices") {
-        // Scenarios about other screens start without the start-up announcements.
-        app.db.run("DELETE FROM notice_marks");
-        app.db.run("DELETE FROM notices");
+    if (method == "POST" && name == "quiet-start") {
+        // Scenarios about other screens start with no start-up popup: no
+        // announcements, no lead about to return, no booked lead due today.
+        if (!body_flag(body, "keepAnnouncements")) {
+            app.db.run("DELETE FROM notice_marks");
+            app.db.run("DELETE FROM notices");
+        }
+        if (body_flag(body, "keepLeadPopups")) {
+            return {200, {{"ok", true}}};
+        }
+        app.db.run(
+            "UPDATE leads SET reclaim_at = reclaim_at + ? WHERE state = 'followed' AND "
+            "reclaim_at > ? AND reclaim_at <= ?",
+            {api::kReturningWindowSeconds, now, now + api::kReturningWindowSeconds});
+        const std::int64_t tomorrow = store::shanghai_day_start(now) + 86400;
+        app.db.run(
+            "UPDATE leads SET next_contact_at = ? WHERE result = 'booked' AND "
+            "next_contact_at <> '' AND next_contact_at < ?",
+            {store::shanghai_date_time(tomorrow + 10 * 3600).substr(0, 16),
+             store::shanghai_date_time(tomorrow).substr(0, 16)});
         return {200, {{"ok", true}}};
     }
     if (method == "POST" && name == "order-notification") {

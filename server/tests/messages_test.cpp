@@ -134,12 +134,14 @@ TEST_F(Messages, TestHookOrderNotificationPointsAtOwnOrder) {
     EXPECT_TRUE(order.ok());
 }
 
-TEST_F(Messages, TestHookClearsAnnouncementsAndTheirMarks) {
+TEST_F(Messages, QuietStartHookLeavesNothingForTheStartUpPopups) {
     ASSERT_FALSE(client.get("/notices", {}, staff).body["items"].empty());
-    const auto cleared = client.http().Post("/__test/clear-notices", "{}", "application/json");
-    ASSERT_TRUE(cleared);
-    EXPECT_EQ(cleared->status, 200);
+    const auto quiet = client.http().Post("/__test/quiet-start", "{}", "application/json");
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(quiet->status, 200);
     EXPECT_TRUE(client.get("/notices", {}, staff).body["items"].empty());
+    EXPECT_EQ(client.get("/leads/reclaim-due", {}, staff).body["count"], 0);
+    EXPECT_TRUE(client.get("/leads/a/due", {}, staff).body["items"].empty());
 }
 
 }  // namespace
