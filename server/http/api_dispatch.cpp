@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app_context.h"
+#include "body_numbers.h"
 #include "envelope_gate.h"
 #include "sessions.h"
 
@@ -48,6 +49,9 @@ ApiReply dispatch(AppContext& app, const Router& router, const IncomingRequest& 
             return bad_request(opened.error());
         }
         req.body = std::move(opened).value();
+        if (auto fault = body_number_fault(req.body)) {
+            return bad_request(*fault);
+        }
     }
     try {
         app.db.run("BEGIN");
