@@ -18,6 +18,7 @@ TEST(Connections, ANewClientIsServedWhileOthersKeepTheirConnectionsBusy) {
     TestBackend backend;
     std::atomic<bool> stop{false};
     std::vector<std::thread> holders;
+    holders.reserve(40);
     for (int i = 0; i < 40; ++i) {
         holders.emplace_back([&] {
             auto client = backend.client();

@@ -95,6 +95,8 @@ TEST_F(PasswordGuard, UnknownAccountsCostAsMuchHashingAsKnownOnes) {
     auto client = backend.client();
     std::vector<double> known;
     std::vector<double> unknown;
+    known.reserve(4);
+    unknown.reserve(4);
     for (int i = 0; i < 4; ++i) {  // below the lockout
         const std::string guess = "guess-" + std::to_string(i);
         known.push_back(milliseconds_of([&] {
@@ -114,11 +116,13 @@ TEST_F(PasswordGuard, HashingLeavesTheStoreFreeForOtherRequests) {
     const std::string token = backend.login("staff");
     auto client = backend.client();
     std::vector<double> alone;
+    alone.reserve(6);
     for (int i = 0; i < 3; ++i) {
         alone.push_back(milliseconds_of([&] { backend.login("manager"); }));
     }
     std::atomic<bool> stop{false};
     std::vector<std::thread> signing_in;
+    signing_in.reserve(3);
     // Three clients signing in over and over, each hashing a password.
     for (int i = 0; i < 3; ++i) {
         signing_in.emplace_back([&] {
@@ -129,6 +133,7 @@ TEST_F(PasswordGuard, HashingLeavesTheStoreFreeForOtherRequests) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::vector<double> me;
+    me.reserve(15);
     for (int i = 0; i < 15; ++i) {
         me.push_back(milliseconds_of([&] { EXPECT_TRUE(client.get("/auth/me", {}, token).ok()); }));
     }
