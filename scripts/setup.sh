@@ -8,6 +8,7 @@ packages=(
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libbrotli-dev libsqlite3-dev
   libcpp-httplib-dev libsecret-1-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
+  clang libclang-rt-14-dev
   xvfb xauth dbus-x11 fonts-noto-cjk webkit2gtk-driver imagemagick procps
   sqlite3 xdotool x11-utils
 )

@@ -5,15 +5,16 @@
 #include "core/text.h"
 
 namespace varnik {
-namespace {
 
-using Reply = wire::Result<nlohmann::json>;
-
-std::int64_t unix_now() {
+std::int64_t system_unix_seconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
+
+namespace {
+
+using Reply = wire::Result<nlohmann::json>;
 
 std::string compact(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -26,7 +27,7 @@ nlohmann::json open_answer(const BackendContext& context, const std::string& met
     if (envelope.is_discarded()) {
         return nlohmann::json::object();
     }
-    auto opened = wire::open_envelope(context.key, method, api_path, envelope, unix_now());
+    auto opened = wire::open_envelope(context.key, method, api_path, envelope, context.clock());
     if (!opened) {
         return nlohmann::json::object();
     }
@@ -70,7 +71,7 @@ Reply backend_request(BackendClient& client, const BackendContext& context, cons
 
     if (method != "GET") {
         const std::string plain = call.body.is_null() ? "{}" : compact(call.body);
-        auto envelope = wire::seal_envelope(context.key, method, api_path, plain, unix_now());
+        auto envelope = wire::seal_envelope(context.key, method, api_path, plain, context.clock());
         if (!envelope) {
             return Reply::failure(std::string(kSealError));
         }

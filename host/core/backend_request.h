@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,11 +14,16 @@
 
 namespace varnik {
 
+// Seconds since the Unix epoch by the system clock.
+std::int64_t system_unix_seconds();
+
 // What every backend call needs besides its own arguments.
 struct BackendContext {
     std::string origin;  // "https://host[:port]", no path
     wire::EnvelopeKey key{};
     std::string device_id;
+    // Seals and opens envelopes; tests fix it to stay clear of second boundaries.
+    std::function<std::int64_t()> clock = system_unix_seconds;
 };
 
 struct ApiCall {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tls_test_server.h"
 
 namespace varnik {
@@ -139,7 +142,10 @@ TEST_F(BackendRequestTest, AnswersDecideSuccessOrTheFailureText) {
 }
 
 TEST_F(BackendRequestTest, AnswersThatCannotBeOpenedCountAsEmpty) {
+    // The host's clock is fixed: the "301 s ahead" answer waits for the next
+    // second boundary, which must not bring it back inside the window.
     const auto now = unix_now();
+    context_.clock = [now] { return now; };
     const std::pair<const char*, std::function<std::string(const httplib::Request&)>> cases[] = {
         {"301 s old",
          [now](const httplib::Request& r) {
@@ -147,6 +153,9 @@ TEST_F(BackendRequestTest, AnswersThatCannotBeOpenedCountAsEmpty) {
          }},
         {"301 s ahead",
          [now](const httplib::Request& r) {
+             while (unix_now() == now) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             }
              return sealed_answer(r.method, r.path, R"({"ok":true})", now + 301);
          }},
         {"another path",

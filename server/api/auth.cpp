@@ -4,7 +4,10 @@
 #include "employee_view.h"
 #include "families.h"
 #include "http/sessions.h"
+#include "http/unlocked_handler.h"
+#include "login_guard.h"
 #include "store/password_hash.h"
+#include "store/transaction.h"
 
 namespace api {
 namespace {
@@ -12,32 +15,11 @@ namespace {
 using http::ApiReply;
 using http::ApiRequest;
 
-constexpr int kMaxFailedLogins = 5;
-constexpr std::int64_t kFailureWindowSeconds = 600;
-constexpr std::int64_t kBlockSeconds = 600;
 constexpr std::size_t kMinPasswordLength = 6;
 
 std::string device_of(const ApiRequest& req) {
     const std::string from_body = req.trimmed("deviceId");
     return from_body.empty() ? req.device_id : from_body;
-}
-
-bool login_blocked(store::Database& db, const std::string& username, std::int64_t now) {
-    return db.count("SELECT COUNT(*) FROM login_failures WHERE username = ? AND blocked_until > ?",
-                    {username, now}) > 0;
-}
-
-void record_failed_login(store::Database& db, const std::string& username, std::int64_t now) {
-    db.run(
-        "INSERT INTO login_failures (username, failures, window_start) VALUES (?, 0, ?) "
-        "ON CONFLICT(username) DO UPDATE SET failures = CASE WHEN window_start + ? < ? THEN 0 "
-        "ELSE failures END, window_start = CASE WHEN window_start + ? < ? THEN ? ELSE "
-        "window_start END",
-        {username, now, kFailureWindowSeconds, now, kFailureWindowSeconds, now, now});
-    db.run(
-        "UPDATE login_failures SET failures = failures + 1, blocked_until = CASE WHEN failures + 1 "
-        ">= ? THEN ? ELSE blocked_until END WHERE username = ?",
-        {kMaxFailedLogins, now + kBlockSeconds, username});
 }
 
 nlohmann::json session_answer(store::Database& db, std::int64_t employee_id,
@@ -47,26 +29,20 @@ nlohmann::json session_answer(store::Database& db, std::int64_t employee_id,
             {"deviceLock", device_lock_json(db, employee_id, device_id)}};
 }
 
-ApiReply login(AppContext& app, const ApiRequest& req) {
-    ++app.login_calls;
-    const std::string username = req.trimmed("username");
-    const std::string password = req.text("password");
-    if (username.empty() || password.empty()) {
-        return http::bad_request("请输入账号和密码");
-    }
-    if (login_blocked(app.db, username, req.now)) {
-        return http::refuse(429, "登录失败次数过多，请 10 分钟后再试");
-    }
+// The end of a sign-in whose password check is done; `verified_hash` is the
+// hash the password matched, none when it matched nothing.
+ApiReply finish_login(AppContext& app, const ApiRequest& req, const std::string& username,
+                      const std::optional<std::string>& verified_hash) {
     const auto employee = app.db.row(
         "SELECT id, password_hash AS hash, active, device_lock_enabled AS locked, "
-        "device_lock_device_id AS lockedDevice, device_lock_device_name AS lockedName "
-        "FROM employees WHERE username = ?",
+        "device_lock_device_id AS lockedDevice, device_lock_device_name AS lockedName FROM "
+        "employees WHERE username = ?",
         {username});
-    if (!employee || !store::verify_secret(password, (*employee)["hash"].get<std::string>())) {
-        record_failed_login(app.db, username, req.now);
+    // A password changed while this one was being checked no longer signs in.
+    if (!verified_hash || !employee || (*employee)["hash"] != *verified_hash) {
         return http::refuse(401, "账号或密码错误");
     }
-    app.db.run("DELETE FROM login_failures WHERE username = ?", {username});
+    forget_failed_logins(app.db, username);
     if ((*employee)["active"] != 1) {
         return http::refuse(403, "账号已停用，请联系主管");
     }
@@ -87,6 +63,38 @@ ApiReply login(AppContext& app, const ApiRequest& req) {
     return http::ok(std::move(answer));
 }
 
+// Runs unlocked: the password is hashed between two short transactions.
+ApiReply login(AppContext& app, const ApiRequest& req) {
+    ++app.login_calls;
+    const std::string username = req.trimmed("username");
+    const std::string password = req.text("password");
+    if (username.empty() || password.empty()) {
+        return http::bad_request("请输入账号和密码");
+    }
+    std::optional<std::string> stored;
+    const bool blocked = store::in_transaction(app.db, [&] {
+        if (login_blocked(app.db, username, req.now)) {
+            return true;
+        }
+        if (const auto row = app.db.row(
+                "SELECT password_hash AS hash FROM employees WHERE username = ?", {username})) {
+            stored = (*row)["hash"].get<std::string>();
+        }
+        // Counted before the slow check, so that attempts running side by side
+        // cannot pass the limit; a right password takes it back.
+        record_failed_login(app.db, username, req.now);
+        return false;
+    });
+    if (blocked) {
+        return http::refuse(429, kTooManyFailures);
+    }
+    // An unknown name costs the same hashing work as a known one.
+    const bool right = store::verify_secret(password, stored ? *stored : store::decoy_hash());
+    const auto verified = right ? stored : std::nullopt;
+    return store::in_transaction(app.db,
+                                 [&] { return finish_login(app, req, username, verified); });
+}
+
 ApiReply me(AppContext& app, const ApiRequest& req) {
     auto answer = session_answer(app.db, req.caller.id, req.device_id);
     answer["expiresIn"] = app.db.count("SELECT expires_at - ? FROM sessions WHERE token_hash = ?",
@@ -94,13 +102,13 @@ ApiReply me(AppContext& app, const ApiRequest& req) {
     return http::ok(std::move(answer));
 }
 
+// Runs unlocked: both passwords are hashed outside the store's lock.
 ApiReply change_password(AppContext& app, const ApiRequest& req) {
     const std::string old_password = req.text("oldPassword");
     const std::string new_password = req.text("newPassword");
-    const auto row =
-        app.db.row("SELECT password_hash AS hash FROM employees WHERE id = ?", {req.caller.id});
-    if (!row || !store::verify_secret(old_password, (*row)["hash"].get<std::string>())) {
-        return http::bad_request("原密码不对");
+    if (auto refused =
+            check_login_password(app.db, req.caller.id, old_password, "原密码不对", req.now)) {
+        return *refused;
     }
     if (new_password.size() < kMinPasswordLength) {
         return http::bad_request("新密码至少 6 位");
@@ -112,11 +120,13 @@ ApiReply change_password(AppContext& app, const ApiRequest& req) {
     if (!hash) {
         return http::refuse(500, "修改失败，请稍后再试");
     }
-    app.db.run("UPDATE employees SET password_hash = ? WHERE id = ?", {*hash, req.caller.id});
-    // Other computers signed in with the old password must sign in again.
-    app.db.run("DELETE FROM sessions WHERE employee_id = ? AND token_hash <> ?",
-               {req.caller.id, req.caller.token_hash});
-    return http::ok();
+    return store::in_transaction(app.db, [&] {
+        app.db.run("UPDATE employees SET password_hash = ? WHERE id = ?", {*hash, req.caller.id});
+        // Other computers signed in with the old password must sign in again.
+        app.db.run("DELETE FROM sessions WHERE employee_id = ? AND token_hash <> ?",
+                   {req.caller.id, req.caller.token_hash});
+        return http::ok();
+    });
 }
 
 ApiReply switch_device_lock(AppContext& app, const ApiRequest& req) {
@@ -150,9 +160,10 @@ ApiReply switch_device_lock(AppContext& app, const ApiRequest& req) {
 
 void register_auth(http::Router& router) {
     using http::Access;
-    router.post("/auth/login", Access::kPublic, login);
+    using http::UnlockedHandler;
+    router.post("/auth/login", Access::kPublic, UnlockedHandler{login});
     router.get("/auth/me", Access::kSignedIn, me);
-    router.post("/auth/password", Access::kSignedIn, change_password);
+    router.post("/auth/password", Access::kSignedIn, UnlockedHandler{change_password});
     router.post("/auth/device-lock", Access::kSignedIn, switch_device_lock);
 }
 

@@ -2,10 +2,13 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 #include "api_dispatch.h"
 #include "app_context.h"
+#include "connection_pool.h"
 #include "envelope_gate.h"
 #include "test_hooks.h"
 #include "upload_storage.h"
@@ -15,6 +18,8 @@ namespace {
 
 constexpr std::size_t kWorkerThreads = 32;
 constexpr std::size_t kMaxBodyBytes = std::size_t{12} * 1024 * 1024;
+// An idle kept-alive connection holds a worker thread this long at most.
+constexpr time_t kIdleKeepAliveSeconds = 2;
 
 std::map<std::string, std::string> first_values(const httplib::Params& params) {
     std::map<std::string, std::string> out;
@@ -36,9 +41,26 @@ HttpsServer::HttpsServer(AppContext& app, const Router& router, ServerOptions op
       options_(std::move(options)),
       server_(std::make_unique<httplib::SSLServer>(options_.cert_path.c_str(),
                                                    options_.key_path.c_str())) {
-    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // The pool lives while the server listens; the answer hook runs on its
+    // threads.
+    auto pool = std::make_shared<std::atomic<const ConnectionPool*>>(nullptr);
+    server_->new_task_queue = [pool] {
+        auto* created = new ConnectionPool(kWorkerThreads);
+        *pool = created;
+        return created;
+    };
     server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_keep_alive_max_count(100000);
+    server_->set_keep_alive_timeout(kIdleKeepAliveSeconds);
+    // While connections wait for a worker, each busy one closes after its
+    // current answer: a client that keeps its connections busy cannot shut a
+    // new client out.
+    server_->set_post_routing_handler([pool](const httplib::Request&, httplib::Response& res) {
+        const ConnectionPool* current = pool->load();
+        if (current != nullptr && current->waiting() > 0) {
+            res.set_header("Connection", "close");
+        }
+    });
     // Small sealed answers must not wait for delayed acknowledgements.
     server_->set_tcp_nodelay(true);
     install_handlers();

@@ -77,4 +77,11 @@ bool verify_secret(std::string_view secret, std::string_view stored) {
     return actual && CRYPTO_memcmp(actual->data(), expected->data(), kHashSize) == 0;
 }
 
+const std::string& decoy_hash() {
+    static const std::string decoy = hash_secret("decoy").value_or(
+        std::string(kScheme) + "$" + std::to_string(kIterations) + "$AAAAAAAAAAAAAAAAAAAAAA==$" +
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+    return decoy;
+}
+
 }  // namespace store

@@ -11,4 +11,8 @@ namespace store {
 std::optional<std::string> hash_secret(std::string_view secret);
 bool verify_secret(std::string_view secret, std::string_view stored);
 
+// A stored hash with the same work as a real one, checked in place of an
+// unknown account's so that the answer's time does not tell which names exist.
+const std::string& decoy_hash();
+
 }  // namespace store

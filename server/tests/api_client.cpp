@@ -7,6 +7,20 @@
 #include "query_string.h"
 
 namespace testing_support {
+namespace {
+
+// The server closes kept-alive connections that sit idle; a request that finds
+// its connection closed goes once more on a new one, as libcurl's does.
+template <class Send>
+httplib::Result send_reconnecting(Send send) {
+    auto res = send();
+    if (!res && (res.error() == httplib::Error::Read || res.error() == httplib::Error::Write)) {
+        res = send();
+    }
+    return res;
+}
+
+}  // namespace
 
 ApiClient::ApiClient(const std::string& host, int port, const wire::EnvelopeKey& key,
                      std::string device_id, std::function<std::int64_t()> clock)
@@ -58,7 +72,8 @@ ApiAnswer ApiClient::get(const std::string& path, const std::map<std::string, st
     if (!token.empty()) {
         headers.emplace("authorization", "Bearer " + token);
     }
-    const auto res = client_->Get("/api/v1" + path + (qs.empty() ? "" : "?" + qs), headers);
+    const auto res = send_reconnecting(
+        [&] { return client_->Get("/api/v1" + path + (qs.empty() ? "" : "?" + qs), headers); });
     if (!res) {
         return {};
     }
@@ -88,7 +103,8 @@ ApiAnswer ApiClient::post_raw(const std::string& path, const std::string& body,
     if (!token.empty()) {
         headers.emplace("authorization", "Bearer " + token);
     }
-    const auto res = client_->Post("/api/v1" + path, headers, body, "application/json");
+    const auto res = send_reconnecting(
+        [&] { return client_->Post("/api/v1" + path, headers, body, "application/json"); });
     if (!res) {
         return {};
     }

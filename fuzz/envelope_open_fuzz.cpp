@@ -1,0 +1,51 @@
+// Opening envelopes: any text as the envelope, and any bytes sealed inside a
+// well-formed one, must end in an answer or a reason, never in a crash; what
+// opens must be exactly what was sealed.
+#include <nlohmann/json.hpp>
+
+#include "envelope.h"
+#include "fuzz_input.h"
+
+namespace {
+
+constexpr wire::EnvelopeKey kKey = {7,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+constexpr std::int64_t kNow = 1767225600;
+constexpr std::string_view kPath = "/api/v1/orders/1/accept";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::string_view rest = as_text(data + 1, size - 1);
+    switch (data[0] % 3) {
+        case 0: {  // the envelope as the network hands it over
+            const auto envelope = nlohmann::json::parse(rest, nullptr, false);
+            (void)wire::open_envelope(kKey, "POST", kPath, envelope, kNow);
+            break;
+        }
+        case 1: {  // raw sealed bytes in a well-formed envelope
+            const wire::Bytes raw(data + 1, data + size);
+            const nlohmann::json envelope = {{"v", 1}, {"d", wire::base64_encode(raw)}};
+            (void)wire::open_envelope(kKey, "POST", kPath, envelope, kNow);
+            break;
+        }
+        default: {  // a real seal of any plain text opens to that text's JSON
+            const wire::Nonce nonce{};
+            const auto sealed =
+                wire::seal_bytes(kKey, "POST", kPath, rest, wire::seal_time_from_unix(kNow), nonce);
+            const nlohmann::json envelope = {{"v", 1}, {"d", wire::base64_encode(sealed)}};
+            const auto opened = wire::open_envelope(kKey, "POST", kPath, envelope, kNow);
+            const auto plain = nlohmann::json::parse(rest, nullptr, false);
+            if (plain.is_discarded()) {
+                require(!opened && opened.error() == wire::OpenError::kNotJson);
+            } else {
+                require(opened && opened.value() == plain);
+            }
+            break;
+        }
+    }
+    return 0;
+}
