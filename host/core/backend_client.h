@@ -27,12 +27,20 @@ struct HttpRequest {
 struct HttpResponse {
     long status = 0;
     std::string body;
+    // False when the body was cut, stalled or too large; `body` is then empty.
+    bool body_complete = true;
 };
+
+// Far above the largest real answer (a few hundred KiB), far below what
+// would strain memory with many calls in flight.
+inline constexpr std::size_t kAnswerLimit = std::size_t{16} * 1024 * 1024;
 
 struct ClientOptions {
     std::chrono::milliseconds total_limit{20000};
     // PEM certificates trusted besides the platform's roots; may be empty.
     std::string extra_ca_pem;
+    // Larger answers count as answers whose body cannot be read.
+    std::size_t answer_limit = kAnswerLimit;
 };
 
 // The shared HTTPS client of the background commands. Safe to use from many
@@ -46,7 +54,8 @@ class BackendClient {
     BackendClient& operator=(const BackendClient&) = delete;
 
     // Empty when no answer arrived: connection, TLS, time limit, a malformed
-    // address or a header the client refuses to send.
+    // address or a header the client refuses to send. An answer whose status
+    // and headers arrived counts even when its body could not be read.
     std::optional<HttpResponse> send(const HttpRequest& request);
 
     // Aborts requests in flight and refuses new ones; used when the program ends.

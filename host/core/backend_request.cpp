@@ -21,8 +21,11 @@ std::string compact(const nlohmann::json& value) {
 
 // An answer that cannot be read, parsed or opened counts as an empty object.
 nlohmann::json open_answer(const BackendContext& context, const std::string& method,
-                           const std::string& api_path, const std::string& body) {
-    const auto envelope = nlohmann::json::parse(body, nullptr, false);
+                           const std::string& api_path, const HttpResponse& response) {
+    if (!response.body_complete) {
+        return nlohmann::json::object();
+    }
+    const auto envelope = nlohmann::json::parse(response.body, nullptr, false);
     if (envelope.is_discarded()) {
         return nlohmann::json::object();
     }
@@ -83,7 +86,7 @@ Reply backend_request(BackendClient& client, const BackendContext& context, cons
         return Reply::failure(std::string(kNetworkError));
     }
 
-    nlohmann::json opened = open_answer(context, method, api_path, response->body);
+    nlohmann::json opened = open_answer(context, method, api_path, *response);
     if (succeeded(response->status, opened)) {
         return opened;
     }
