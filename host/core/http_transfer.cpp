@@ -30,12 +30,9 @@ int abort_when_cancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_of
     return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
 }
 
-CURLcode add_extra_ca(CURL*, void* ssl_ctx, void* pem) {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
-    for (X509* cert : static_cast<const BackendClient::Pem*>(pem)->certificates) {
-        // A certificate already in the store is not an error.
-        X509_STORE_add_cert(store, cert);
-    }
+CURLcode use_shared_trust(CURL*, void* ssl_ctx, void* trust) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx),
+                            static_cast<const BackendClient::Trust*>(trust)->store);
     return CURLE_OK;
 }
 
@@ -75,10 +72,11 @@ bool HttpTransfer::configure(CURL* curl, const Settings& settings) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abort_when_cancelled);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, settings.cancelled);
-    if (!settings.extra_ca->certificates.empty()) {
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, add_extra_ca);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, settings.extra_ca);
-    }
+    // curl loads no roots itself; the shared store replaces its own.
+    curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, use_shared_trust);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, settings.trust);
     if (request_.body) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request_.body->size()));

@@ -12,16 +12,15 @@
 
 namespace varnik {
 
-struct BackendClient::Pem {
-    std::vector<X509*> certificates;
-    Pem() = default;
-    ~Pem() {
-        for (X509* cert : certificates) {
-            X509_free(cert);
-        }
-    }
-    Pem(const Pem&) = delete;
-    Pem& operator=(const Pem&) = delete;
+// The platform's roots plus the extra certificates, loaded once and shared
+// by every connection: loading the roots anew for each one would stall the
+// network thread.
+struct BackendClient::Trust {
+    X509_STORE* store = X509_STORE_new();
+    Trust() = default;
+    ~Trust() { X509_STORE_free(store); }
+    Trust(const Trust&) = delete;
+    Trust& operator=(const Trust&) = delete;
 };
 
 // One request on one libcurl easy handle: its options, the answer collected
@@ -31,7 +30,7 @@ class HttpTransfer {
     struct Settings {
         long limit_ms;
         std::size_t answer_limit;
-        const BackendClient::Pem* extra_ca;
+        const BackendClient::Trust* trust;
         std::atomic<bool>* cancelled;
     };
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <stdexcept>
 
@@ -145,6 +146,8 @@ void ScriptedTlsServer::serve(int fd) {
     if (then == Scripted::Then::kClose) {
         SSL_shutdown(ssl);
     } else if (then == Scripted::Then::kReset) {
+        // A reset drops what the peer has not read yet: let it read first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         const linger abort_on_close{1, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
     }
