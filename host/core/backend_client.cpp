@@ -2,59 +2,31 @@
 
 #include <curl/curl.h>
 #include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
-#include <algorithm>
+#include <future>
+#include <map>
+
+#include "core/http_transfer.h"
 
 namespace varnik {
-
-struct BackendClient::Pem {
-    std::vector<X509*> certificates;
-    ~Pem() {
-        for (X509* cert : certificates) {
-            X509_free(cert);
-        }
-    }
-};
-
 namespace {
 
 std::once_flag curl_global_once;
 
-using CurlList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+// Idle connections kept for reuse; more are closed once their answer is in,
+// so a burst of calls does not hold the server's threads afterwards.
+constexpr long kIdleConnections = 16;
+constexpr auto kLongestWait = std::chrono::milliseconds(1000);
 
-bool token_char(unsigned char c) {
-    return std::isalnum(c) ||
-           std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
+struct Active {
+    std::unique_ptr<HttpTransfer> transfer;
+    Clock::time_point deadline;
+    ResponseHandler done;
+};
 
-// A header the client would send verbatim must not smuggle another header.
-bool sendable_header(const HttpHeader& header) {
-    if (header.name.empty() || !std::all_of(header.name.begin(), header.name.end(), [](char c) {
-            return token_char(static_cast<unsigned char>(c));
-        })) {
-        return false;
-    }
-    return header.value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
-}
-
-std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
-int abort_when_cancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
-}
-
-CURLcode add_extra_ca(CURL*, void* ssl_ctx, void* pem) {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
-    for (X509* cert : static_cast<BackendClient::Pem*>(pem)->certificates) {
-        // A certificate already in the store is not an error.
-        X509_STORE_add_cert(store, cert);
-    }
-    return CURLE_OK;
+long remaining_ms(Clock::time_point deadline, Clock::time_point now) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
 }
 
 }  // namespace
@@ -62,113 +34,158 @@ CURLcode add_extra_ca(CURL*, void* ssl_ctx, void* pem) {
 wire::Result<std::unique_ptr<BackendClient>> BackendClient::create(const ClientOptions& options) {
     using R = wire::Result<std::unique_ptr<BackendClient>>;
     std::call_once(curl_global_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    auto pem = std::make_unique<Pem>();
+    auto trust = std::make_unique<Trust>();
+    if (trust->store == nullptr || X509_STORE_set_default_paths(trust->store) != 1) {
+        return R::failure("trust store unavailable");
+    }
     if (!options.extra_ca_pem.empty()) {
         std::unique_ptr<BIO, decltype(&BIO_free)> bio(
             BIO_new_mem_buf(options.extra_ca_pem.data(),
                             static_cast<int>(options.extra_ca_pem.size())),
             &BIO_free);
+        int added = 0;
         while (X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
-            pem->certificates.push_back(cert);
+            // A certificate already among the roots is not an error.
+            X509_STORE_add_cert(trust->store, cert);
+            X509_free(cert);
+            ++added;
         }
-        if (pem->certificates.empty()) {
+        if (added == 0) {
             return R::failure("extra CA certificate unreadable");
         }
     }
-    return std::unique_ptr<BackendClient>(new BackendClient(options, std::move(pem)));
+    std::unique_ptr<BackendClient> client(new BackendClient(options, std::move(trust)));
+    if (client->multi_ == nullptr) {
+        return R::failure("libcurl multi handle unavailable");
+    }
+    client->network_ = std::thread([raw = client.get()] { raw->run(); });
+    return client;
 }
 
-BackendClient::BackendClient(const ClientOptions& options, std::unique_ptr<Pem> extra_ca)
-    : options_(options), extra_ca_(std::move(extra_ca)) {}
+BackendClient::BackendClient(const ClientOptions& options, std::unique_ptr<Trust> trust)
+    : options_(options), trust_(std::move(trust)), multi_(curl_multi_init()) {
+    if (multi_ != nullptr) {
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kIdleConnections);
+    }
+}
 
 BackendClient::~BackendClient() {
-    for (void* handle : idle_handles_) {
-        curl_easy_cleanup(static_cast<CURL*>(handle));
-    }
-}
-
-void BackendClient::cancel_all() { cancelled_ = true; }
-
-void* BackendClient::acquire_handle() {
     {
         std::lock_guard lock(mutex_);
-        if (!idle_handles_.empty()) {
-            void* handle = idle_handles_.back();
-            idle_handles_.pop_back();
-            return handle;
-        }
+        stopping_ = true;
     }
-    return curl_easy_init();
+    if (network_.joinable()) {
+        curl_multi_wakeup(multi_);
+        network_.join();
+    }
+    if (multi_ != nullptr) {
+        curl_multi_cleanup(multi_);
+    }
 }
 
-void BackendClient::release_handle(void* handle) {
-    std::lock_guard lock(mutex_);
-    idle_handles_.push_back(handle);
+void BackendClient::cancel_all() {
+    cancelled_ = true;
+    curl_multi_wakeup(multi_);
+}
+
+void BackendClient::start(HttpRequest request, Clock::time_point deadline, ResponseHandler done) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopping_ && !cancelled_) {
+            queued_.push_back({std::move(request), deadline, std::move(done)});
+            done = nullptr;
+        }
+    }
+    if (done) {
+        done(std::nullopt);
+        return;
+    }
+    curl_multi_wakeup(multi_);
 }
 
 std::optional<HttpResponse> BackendClient::send(const HttpRequest& request) {
-    if (cancelled_) {
-        return std::nullopt;
-    }
-    if (!std::all_of(request.headers.begin(), request.headers.end(), sendable_header)) {
-        return std::nullopt;
-    }
-    CURL* curl = static_cast<CURL*>(acquire_handle());
-    if (curl == nullptr) {
-        return std::nullopt;
-    }
-    // Reset keeps the handle's open connections and TLS sessions.
-    curl_easy_reset(curl);
+    std::promise<std::optional<HttpResponse>> answer;
+    auto future = answer.get_future();
+    start(request, deadline_from(Clock::now()), [&answer](std::optional<HttpResponse> response) {
+        answer.set_value(std::move(response));
+    });
+    return future.get();
+}
 
-    CurlList headers(nullptr, &curl_slist_free_all);
-    for (const auto& header : request.headers) {
-        // "name;" is how curl sends a header with an empty value.
-        const std::string line =
-            header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
-        headers.reset(curl_slist_append(headers.release(), line.c_str()));
-    }
-    headers.reset(curl_slist_append(headers.release(), "Expect:"));
+void BackendClient::run() {
+    CURLM* multi = multi_;
+    std::map<CURL*, Active> active;
+    const auto finish = [&](CURL* easy, CURLcode code) {
+        auto found = active.find(easy);
+        auto response = found->second.transfer->outcome(easy, code);
+        ResponseHandler done = std::move(found->second.done);
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        active.erase(found);
+        done(std::move(response));
+    };
 
-    HttpResponse response;
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    // The server must see the very path that was sealed, "." segments included.
-    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.total_limit.count()));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abort_when_cancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled_);
-    if (!extra_ca_->certificates.empty()) {
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, add_extra_ca);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, extra_ca_.get());
-    }
-    if (request.body) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request.body->size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body->data());
-    }
-    if (request.method == "HEAD") {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    } else if (request.method != (request.body ? "POST" : "GET")) {
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    }
+    for (;;) {
+        std::deque<Queued> starting;
+        bool stopping = false;
+        {
+            std::lock_guard lock(mutex_);
+            starting.swap(queued_);
+            stopping = stopping_ || cancelled_;
+        }
+        const auto now = Clock::now();
+        for (auto& queued : starting) {
+            CURL* easy = stopping || queued.deadline <= now ? nullptr : curl_easy_init();
+            auto transfer = std::make_unique<HttpTransfer>(std::move(queued.request));
+            if (easy == nullptr ||
+                !transfer->configure(easy, {remaining_ms(queued.deadline, now),
+                                            options_.answer_limit, trust_.get(), &cancelled_}) ||
+                curl_multi_add_handle(multi, easy) != CURLM_OK) {
+                if (easy != nullptr) {
+                    curl_easy_cleanup(easy);
+                }
+                queued.done(std::nullopt);
+                continue;
+            }
+            active.emplace(easy,
+                           Active{std::move(transfer), queued.deadline, std::move(queued.done)});
+        }
+        if (stopping) {
+            while (!active.empty()) {
+                finish(active.begin()->first, CURLE_ABORTED_BY_CALLBACK);
+            }
+            std::lock_guard lock(mutex_);
+            if (stopping_ && queued_.empty()) {
+                return;
+            }
+        }
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    // Options point into this call's data; clear them before the handle idles.
-    curl_easy_reset(curl);
-    release_handle(curl);
-    if (code != CURLE_OK || response.status == 0) {
-        return std::nullopt;
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                finish(message->easy_handle, message->data.result);
+            }
+        }
+        // curl keeps its own limit too; this one also covers a request that
+        // waits for a connection, and counts from when the call was made.
+        const auto after = Clock::now();
+        auto wait = kLongestWait;
+        for (auto it = active.begin(); it != active.end();) {
+            CURL* easy = it->first;
+            const auto deadline = it->second.deadline;
+            ++it;
+            if (deadline <= after) {
+                finish(easy, CURLE_OPERATION_TIMEDOUT);
+            } else {
+                wait = std::min(
+                    wait, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - after) +
+                              std::chrono::milliseconds(1));
+            }
+        }
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
-    return response;
 }
 
 }  // namespace varnik

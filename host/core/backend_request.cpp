@@ -21,13 +21,17 @@ std::string compact(const nlohmann::json& value) {
 }
 
 // An answer that cannot be read, parsed or opened counts as an empty object.
-nlohmann::json open_answer(const BackendContext& context, const std::string& method,
-                           const std::string& api_path, const std::string& body) {
-    const auto envelope = nlohmann::json::parse(body, nullptr, false);
+nlohmann::json open_answer(const wire::EnvelopeKey& key, const std::string& method,
+                           const std::string& api_path, const HttpResponse& response,
+                           std::int64_t now) {
+    if (!response.body_complete) {
+        return nlohmann::json::object();
+    }
+    const auto envelope = nlohmann::json::parse(response.body, nullptr, false);
     if (envelope.is_discarded()) {
         return nlohmann::json::object();
     }
-    auto opened = wire::open_envelope(context.key, method, api_path, envelope, context.clock());
+    auto opened = wire::open_envelope(key, method, api_path, envelope, now);
     if (!opened) {
         return nlohmann::json::object();
     }
@@ -47,16 +51,15 @@ bool succeeded(long status, const nlohmann::json& opened) {
 
 }  // namespace
 
-Reply backend_request(BackendClient& client, const BackendContext& context, const ApiCall& call) {
+void start_backend_request(BackendClient& client, const BackendContext& context,
+                           const ApiCall& call, Clock::time_point made_at, ReplyHandler done) {
     const std::string method = ascii_upper(call.method);
     const auto path = checked_path(call.path);
-    if (!path) {
-        return Reply::failure(std::string(kInvalidAddressError));
+    if (!path || !is_method_token(method)) {
+        done(Reply::failure(std::string(kInvalidAddressError)));
+        return;
     }
-    const std::string api_path = std::string(kApiBase) + *path;
-    if (!is_method_token(method)) {
-        return Reply::failure(std::string(kInvalidAddressError));
-    }
+    std::string api_path = std::string(kApiBase) + *path;
 
     HttpRequest request;
     request.method = method;
@@ -73,22 +76,34 @@ Reply backend_request(BackendClient& client, const BackendContext& context, cons
         const std::string plain = call.body.is_null() ? "{}" : compact(call.body);
         auto envelope = wire::seal_envelope(context.key, method, api_path, plain, context.clock());
         if (!envelope) {
-            return Reply::failure(std::string(kSealError));
+            done(Reply::failure(std::string(kSealError)));
+            return;
         }
         request.body = compact(envelope.value());
         request.headers.push_back({"content-type", "application/json"});
     }
 
-    const auto response = client.send(request);
-    if (!response) {
-        return Reply::failure(std::string(kNetworkError));
-    }
+    client.start(std::move(request), client.deadline_from(made_at),
+                 [key = context.key, clock = context.clock, method, api_path = std::move(api_path),
+                  has_token, done = std::move(done)](std::optional<HttpResponse> response) {
+                     if (!response) {
+                         done(Reply::failure(std::string(kNetworkError)));
+                         return;
+                     }
+                     nlohmann::json opened = open_answer(key, method, api_path, *response, clock());
+                     if (succeeded(response->status, opened)) {
+                         done(std::move(opened));
+                         return;
+                     }
+                     done(Reply::failure(failure_text(response->status, opened, has_token)));
+                 });
+}
 
-    nlohmann::json opened = open_answer(context, method, api_path, response->body);
-    if (succeeded(response->status, opened)) {
-        return opened;
-    }
-    return Reply::failure(failure_text(response->status, opened, has_token));
+Reply backend_request(BackendClient& client, const BackendContext& context, const ApiCall& call) {
+    const auto made_at = Clock::now();
+    return wait_for_reply([&](ReplyHandler done) {
+        start_backend_request(client, context, call, made_at, std::move(done));
+    });
 }
 
 }  // namespace varnik

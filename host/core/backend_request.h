@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -34,9 +35,27 @@ struct ApiCall {
     std::optional<std::string> token;
 };
 
+using Reply = wire::Result<nlohmann::json>;
+// Runs exactly once, on the client's network thread or on the caller's
+// when the call is refused before any traffic.
+using ReplyHandler = std::function<void(Reply)>;
+
 // One backend call: checked path and method, fixed headers, sealed body,
-// opened answer. Returns the whole answer object, or "status:message".
-wire::Result<nlohmann::json> backend_request(BackendClient& client, const BackendContext& context,
-                                             const ApiCall& call);
+// opened answer. Gives the whole answer object, or "status:message". The
+// time limit counts from `made_at`, when the caller asked for the call.
+void start_backend_request(BackendClient& client, const BackendContext& context,
+                           const ApiCall& call, Clock::time_point made_at, ReplyHandler done);
+
+// Starts an operation that ends in one reply, and waits for it.
+template <typename Start>
+Reply wait_for_reply(Start&& start) {
+    std::promise<Reply> promise;
+    auto future = promise.get_future();
+    start([&promise](Reply reply) { promise.set_value(std::move(reply)); });
+    return future.get();
+}
+
+// The same call, made now and waited for.
+Reply backend_request(BackendClient& client, const BackendContext& context, const ApiCall& call);
 
 }  // namespace varnik

@@ -29,7 +29,7 @@ struct CommandEntry {
 const std::array<CommandEntry, 7> kCommands{{
     {"api_call",
      Command::kApiCall,
-     RunsOn::kWorker,
+     RunsOn::kNetwork,
      {{"method", Arg::kText},
       {"path", Arg::kText},
       {"query", Arg::kTextMap},
@@ -37,7 +37,7 @@ const std::array<CommandEntry, 7> kCommands{{
       {"token", Arg::kTextOrNull}}},
     {"upload_image",
      Command::kUploadImage,
-     RunsOn::kWorker,
+     RunsOn::kNetwork,
      {{"token", Arg::kText},
       {"purpose", Arg::kText},
       {"fileName", Arg::kText},

@@ -21,6 +21,8 @@ enum class Command {
 enum class RunsOn {
     kMainThread,
     kWorker,
+    // Started at once on the backend client's network thread; no worker waits.
+    kNetwork,
     // Answered when the platform's modal dialog closes.
     kDialog,
 };

@@ -6,8 +6,6 @@
 namespace varnik {
 namespace {
 
-using Reply = wire::Result<nlohmann::json>;
-
 std::string text(const nlohmann::json& args, const char* name) {
     return args.at(name).get<std::string>();
 }
@@ -21,6 +19,11 @@ ApiCall api_call_from(const nlohmann::json& args) {
         call.token = text(args, "token");
     }
     return call;
+}
+
+UploadImage upload_from(const nlohmann::json& args) {
+    return {text(args, "token"), text(args, "purpose"), text(args, "fileName"),
+            text(args, "contentType"), text(args, "dataB64")};
 }
 
 Reply as_reply(wire::Result<std::string> result) {
@@ -40,11 +43,12 @@ Reply run_command(HostState& state, const CommandCall& call) {
     const nlohmann::json& args = call.args;
     switch (call.command) {
         case Command::kApiCall:
-            return backend_request(state.client, state.backend, api_call_from(args));
-        case Command::kUploadImage:
-            return upload_image(state.client, state.backend,
-                                {text(args, "token"), text(args, "purpose"), text(args, "fileName"),
-                                 text(args, "contentType"), text(args, "dataB64")});
+        case Command::kUploadImage: {
+            const auto made_at = Clock::now();
+            return wait_for_reply([&](ReplyHandler done) {
+                start_network_command(state, call, made_at, std::move(done));
+            });
+        }
         case Command::kDeviceProfile:
             return nlohmann::json{{"id", state.device.id}, {"name", state.device.name}};
         case Command::kAppVersion:
@@ -57,6 +61,22 @@ Reply run_command(HostState& state, const CommandCall& call) {
             break;
     }
     return Reply::failure("未知命令");
+}
+
+void start_network_command(HostState& state, const CommandCall& call, Clock::time_point made_at,
+                           ReplyHandler done) {
+    switch (call.command) {
+        case Command::kApiCall:
+            start_backend_request(state.client, state.backend, api_call_from(call.args), made_at,
+                                  std::move(done));
+            return;
+        case Command::kUploadImage:
+            start_upload_image(state.client, state.backend, upload_from(call.args), made_at,
+                               std::move(done));
+            return;
+        default:
+            done(Reply::failure("未知命令"));
+    }
 }
 
 }  // namespace varnik

@@ -22,8 +22,14 @@ struct HostState {
 
 nlohmann::json app_version_result();
 
-// Runs a checked call on the calling thread. Commands answered by a platform
-// dialog (RunsOn::kDialog) are not run here.
+// Runs a checked call on the calling thread, waiting for network commands.
+// Commands answered by a platform dialog (RunsOn::kDialog) are not run here.
 wire::Result<nlohmann::json> run_command(HostState& state, const CommandCall& call);
+
+// Starts a network command (RunsOn::kNetwork) without waiting; its time limit
+// counts from `made_at`, when the page made the call. `done` runs once, on
+// the network thread or, for a call refused at once, on this one.
+void start_network_command(HostState& state, const CommandCall& call, Clock::time_point made_at,
+                           ReplyHandler done);
 
 }  // namespace varnik

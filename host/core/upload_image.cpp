@@ -6,8 +6,6 @@
 namespace varnik {
 namespace {
 
-using Reply = wire::Result<nlohmann::json>;
-
 bool is_content_length(std::string_view name) { return ascii_upper(name) == "CONTENT-LENGTH"; }
 
 std::string text_member(const nlohmann::json& object, const char* name) {
@@ -17,14 +15,16 @@ std::string text_member(const nlohmann::json& object, const char* name) {
 
 }  // namespace
 
-Reply upload_image(BackendClient& client, const BackendContext& context,
-                   const UploadImage& upload) {
-    const auto bytes = wire::base64_decode_strict(trim_whitespace(upload.data_b64));
+void start_upload_image(BackendClient& client, const BackendContext& context,
+                        const UploadImage& upload, Clock::time_point made_at, ReplyHandler done) {
+    auto bytes = wire::base64_decode_strict(trim_whitespace(upload.data_b64));
     if (!bytes) {
-        return Reply::failure("0:图片无法读取");
+        done(Reply::failure("0:图片无法读取"));
+        return;
     }
     if (bytes->empty()) {
-        return Reply::failure("0:图片为空");
+        done(Reply::failure("0:图片为空"));
+        return;
     }
 
     const ApiCall sign{"POST",
@@ -34,38 +34,56 @@ Reply upload_image(BackendClient& client, const BackendContext& context,
                         {"contentType", upload.content_type},
                         {"fileSize", bytes->size()}},
                        upload.token};
-    auto signed_answer = backend_request(client, context, sign);
-    if (!signed_answer) {
-        return signed_answer;
-    }
-    const nlohmann::json& answer = signed_answer.value();
+    auto put_signed = [&client, bytes = std::move(*bytes), content_type = upload.content_type,
+                       file_name = upload.file_name,
+                       done = std::move(done)](Reply signed_answer) mutable {
+        if (!signed_answer) {
+            done(std::move(signed_answer));
+            return;
+        }
+        const nlohmann::json& answer = signed_answer.value();
+        const std::string upload_url = text_member(answer, "uploadUrl");
+        std::string key = text_member(answer, "key");
+        if (!upload_url.starts_with("https://") || key.empty()) {
+            done(Reply::failure("0:获取上传凭证失败"));
+            return;
+        }
 
-    const std::string upload_url = text_member(answer, "uploadUrl");
-    const std::string key = text_member(answer, "key");
-    if (!upload_url.starts_with("https://") || key.empty()) {
-        return Reply::failure("0:获取上传凭证失败");
-    }
-
-    HttpRequest put{"PUT", upload_url, {}, std::string(bytes->begin(), bytes->end())};
-    // nlohmann's object keeps its members sorted by name.
-    const auto headers = answer.find("headers");
-    if (headers != answer.end() && headers->is_object()) {
-        for (const auto& [name, value] : headers->items()) {
-            if (value.is_string() && !is_content_length(name)) {
-                put.headers.push_back({name, value.get<std::string>()});
+        HttpRequest put{"PUT", upload_url, {}, std::string(bytes.begin(), bytes.end())};
+        // nlohmann's object keeps its members sorted by name.
+        const auto headers = answer.find("headers");
+        if (headers != answer.end() && headers->is_object()) {
+            for (const auto& [name, value] : headers->items()) {
+                if (value.is_string() && !is_content_length(name)) {
+                    put.headers.push_back({name, value.get<std::string>()});
+                }
             }
         }
-    }
-    put.headers.push_back({"content-type", upload.content_type});
+        put.headers.push_back({"content-type", content_type});
 
-    const auto response = client.send(put);
-    if (!response) {
-        return Reply::failure("0:图片上传失败");
-    }
-    if (response->status < 200 || response->status > 299) {
-        return Reply::failure("0:图片上传失败（" + std::to_string(response->status) + "）");
-    }
-    return nlohmann::json{{"key", key}, {"fileName", upload.file_name}};
+        // The upload has a time limit of its own.
+        client.start(std::move(put), client.deadline_from(Clock::now()),
+                     [key = std::move(key), file_name = std::move(file_name),
+                      done = std::move(done)](std::optional<HttpResponse> response) {
+                         if (!response) {
+                             done(Reply::failure("0:图片上传失败"));
+                         } else if (response->status < 200 || response->status > 299) {
+                             done(Reply::failure("0:图片上传失败（" +
+                                                 std::to_string(response->status) + "）"));
+                         } else {
+                             done(nlohmann::json{{"key", key}, {"fileName", file_name}});
+                         }
+                     });
+    };
+    start_backend_request(client, context, sign, made_at, std::move(put_signed));
+}
+
+Reply upload_image(BackendClient& client, const BackendContext& context,
+                   const UploadImage& upload) {
+    const auto made_at = Clock::now();
+    return wait_for_reply([&](ReplyHandler done) {
+        start_upload_image(client, context, upload, made_at, std::move(done));
+    });
 }
 
 }  // namespace varnik

@@ -19,8 +19,12 @@ struct UploadImage {
 };
 
 // Signs the upload through the backend, then PUTs the exact bytes to the
-// signed HTTPS address. Returns {key, fileName} or one error text.
-wire::Result<nlohmann::json> upload_image(BackendClient& client, const BackendContext& context,
-                                          const UploadImage& upload);
+// signed HTTPS address. Gives {key, fileName} or one error text. The signing
+// call's time limit counts from `made_at`; the upload has its own.
+void start_upload_image(BackendClient& client, const BackendContext& context,
+                        const UploadImage& upload, Clock::time_point made_at, ReplyHandler done);
+
+// The same upload, made now and waited for.
+Reply upload_image(BackendClient& client, const BackendContext& context, const UploadImage& upload);
 
 }  // namespace varnik

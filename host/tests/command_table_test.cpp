@@ -10,9 +10,9 @@ nlohmann::json message(const char* text) { return nlohmann::json::parse(text); }
 TEST(CommandTable, AcceptsEachCommandWithItsArguments) {
     const std::tuple<const char*, Command, RunsOn> cases[] = {
         {R"({"cmd":"api_call","args":{"method":"GET","path":"/a","query":{},"body":null,"token":null}})",
-         Command::kApiCall, RunsOn::kWorker},
+         Command::kApiCall, RunsOn::kNetwork},
         {R"({"cmd":"upload_image","args":{"token":"t","purpose":"p","fileName":"","contentType":"image/png","dataB64":"AA=="}})",
-         Command::kUploadImage, RunsOn::kWorker},
+         Command::kUploadImage, RunsOn::kNetwork},
         {R"({"cmd":"device_profile","args":{}})", Command::kDeviceProfile, RunsOn::kMainThread},
         {R"({"cmd":"device_profile"})", Command::kDeviceProfile, RunsOn::kMainThread},
         {R"({"cmd":"save_text_file","args":{"defaultName":"a.csv","contents":""}})",

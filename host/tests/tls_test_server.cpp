@@ -8,15 +8,8 @@
 #include <stdexcept>
 
 namespace varnik::test {
-namespace {
 
-struct Certificate {
-    X509* cert;
-    EVP_PKEY* key;
-    std::string pem;
-};
-
-Certificate make_self_signed() {
+Certificate make_self_signed(const char* alt_names) {
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* cert = X509_new();
     X509_set_version(cert, 2);
@@ -30,7 +23,7 @@ Certificate make_self_signed() {
     X509_set_issuer_name(cert, name);
     X509V3_CTX ctx;
     X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-    for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"},
+    for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, alt_names},
                                      std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
         X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
         X509_add_ext(cert, extension, -1);
@@ -47,10 +40,8 @@ Certificate make_self_signed() {
     return {cert, key, pem};
 }
 
-}  // namespace
-
-TlsTestServer::TlsTestServer() {
-    const Certificate certificate = make_self_signed();
+TlsTestServer::TlsTestServer(const char* alt_names) {
+    const Certificate certificate = make_self_signed(alt_names);
     certificate_pem_ = certificate.pem;
     server_ = std::make_unique<httplib::SSLServer>(certificate.cert, certificate.key);
     X509_free(certificate.cert);

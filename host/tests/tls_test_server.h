@@ -1,6 +1,7 @@
 #pragma once
 
 #include <httplib.h>
+#include <openssl/x509.h>
 
 #include <functional>
 #include <mutex>
@@ -30,13 +31,22 @@ struct ReceivedRequest {
     }
 };
 
+// A self-signed certificate that may also sign; the caller frees both.
+struct Certificate {
+    X509* cert;
+    EVP_PKEY* key;
+    std::string pem;
+};
+inline constexpr const char* kLoopbackNames = "IP:127.0.0.1,DNS:localhost";
+Certificate make_self_signed(const char* alt_names);
+
 using Responder = std::function<void(const httplib::Request&, httplib::Response&)>;
 
 // An HTTPS server on loopback with a certificate made for this run; every
 // request is recorded and answered by the current responder.
 class TlsTestServer {
   public:
-    TlsTestServer();
+    explicit TlsTestServer(const char* alt_names = kLoopbackNames);
     ~TlsTestServer();
 
     std::string origin() const { return "https://127.0.0.1:" + std::to_string(port_); }

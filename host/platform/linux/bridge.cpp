@@ -53,6 +53,20 @@ struct PendingReply {
     wire::Result<nlohmann::json> result = nlohmann::json();
 };
 
+// Takes ownership. Always queued, never run inline: a reply may be settled
+// on another thread, or on the main thread while WebKit is still inside
+// the message handler; once the main loop has ended it is never delivered.
+void deliver_on_main_thread(PendingReply* reply) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            auto* pending = static_cast<PendingReply*>(data);
+            pending->deliver(pending->result);
+            return G_SOURCE_REMOVE;
+        },
+        reply, [](gpointer data) { delete static_cast<PendingReply*>(data); });
+}
+
 bool from_app_origin(WebKitWebView* view) {
     const char* uri = webkit_web_view_get_uri(view);
     return uri != nullptr &&
@@ -116,21 +130,20 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
                     const wire::Result<nlohmann::json>& result) { reply->deliver(result); });
             return;
         }
+        case RunsOn::kNetwork:
+            // The time limit counts from now, when the page made the call.
+            start_network_command(state_, call.value(), Clock::now(),
+                                  [raw = pending.release()](wire::Result<nlohmann::json> result) {
+                                      raw->result = std::move(result);
+                                      deliver_on_main_thread(raw);
+                                  });
+            return;
         case RunsOn::kWorker:
             // The job may outlive this bridge at shutdown: it holds the state, not `this`.
             workers_.submit(
                 [&state = state_, call = std::move(call).value(), raw = pending.release()] {
                     raw->result = run_command(state, call);
-                    // Always queued, never run inline: once the main loop has ended,
-                    // an invoke from here would call WebKit on this worker thread.
-                    g_idle_add_full(
-                        G_PRIORITY_DEFAULT,
-                        [](gpointer data) -> gboolean {
-                            auto* reply = static_cast<PendingReply*>(data);
-                            reply->deliver(reply->result);
-                            return G_SOURCE_REMOVE;
-                        },
-                        raw, [](gpointer data) { delete static_cast<PendingReply*>(data); });
+                    deliver_on_main_thread(raw);
                 });
             return;
     }

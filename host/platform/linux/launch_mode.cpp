@@ -16,10 +16,12 @@ std::optional<std::filesystem::path> path_variable(const char* name) {
 
 }  // namespace
 
-std::optional<LaunchMode> launch_mode_from_environment(std::string& problem) {
+std::optional<LaunchMode> launch_mode_from_environment(bool automation_built,
+                                                       std::string& problem) {
     LaunchMode mode;
     const char* automation = std::getenv("VARNIK_AUTOMATION");
-    mode.automation = automation != nullptr && std::string_view(automation) == "1";
+    mode.automation =
+        automation_built && automation != nullptr && std::string_view(automation) == "1";
     mode.first_paint_file = path_variable("VARNIK_FIRST_PAINT_FILE");
     if (mode.automation) {
         mode.data_folder = path_variable("VARNIK_DATA_DIR");

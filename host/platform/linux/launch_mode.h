@@ -9,7 +9,8 @@ namespace varnik::linux_host {
 // How this start was asked to behave; read from the environment only, never
 // from the command line, so an ordinary start can never be switched over.
 struct LaunchMode {
-    // VARNIK_AUTOMATION=1: WebDriver may drive the main window.
+    // VARNIK_AUTOMATION=1 in a build with automation: WebDriver may drive
+    // the main window.
     bool automation = false;
     // VARNIK_DATA_DIR, honoured only in automation mode: keeps test runs out
     // of the user's own data folder.
@@ -21,7 +22,7 @@ struct LaunchMode {
 };
 
 // None, with the reason in `problem`, when automation is asked for without an
-// absolute data folder.
-std::optional<LaunchMode> launch_mode_from_environment(std::string& problem);
+// absolute data folder. Without `automation_built` the request is ignored.
+std::optional<LaunchMode> launch_mode_from_environment(bool automation_built, std::string& problem);
 
 }  // namespace varnik::linux_host

@@ -102,7 +102,7 @@ std::string instance_guard_parent(const LaunchMode& mode) {
 
 int run() {
     std::string problem;
-    const auto mode = launch_mode_from_environment(problem);
+    const auto mode = launch_mode_from_environment(build_settings::kAutomationBuilt, problem);
     if (!mode) {
         fail_start(problem);
     }
