@@ -21,6 +21,9 @@ constexpr std::string_view kNoPermission = "没有权限覆盖当前程序";
 constexpr std::string_view kFolderNotWritable =
     "没有权限覆盖当前程序，请把程序放到可写的文件夹后再更新";
 
+// Enough for the executable signatures the platforms check.
+constexpr std::size_t kHeadBytes = 4;
+
 Done fail(std::string_view text) { return Done::failure(std::string(text)); }
 
 bool answer_passes(const UpdateAnswer& answer, std::string_view host) {
@@ -88,8 +91,8 @@ struct Download {
             refusal = kDownloadFailed;
             return false;
         }
-        if (head.size() < 2) {
-            head.append(chunk.substr(0, 2 - head.size()));
+        if (head.size() < kHeadBytes) {
+            head.append(chunk.substr(0, kHeadBytes - head.size()));
         }
         digest.add(chunk);
         if (const auto percent = progress->advance(count)) {

@@ -32,6 +32,7 @@ struct UpdateEnvironment {
     std::function<std::int64_t()> unix_millis;
     std::function<std::optional<std::filesystem::path>()> executable_path;
     std::function<std::optional<std::filesystem::path>()> data_folder;
+    // Given the program's first four bytes (fewer for a shorter file).
     std::function<bool(std::string_view first_bytes)> looks_executable;
     // Hands the finished download to the platform's installer; the error is
     // the text shown to the user.
@@ -39,6 +40,8 @@ struct UpdateEnvironment {
                                      const std::filesystem::path& downloaded)>
         install;
     std::function<void(int percent)> progress;
+    // Ends the process in an orderly way 400 ms after a successful install.
+    std::function<void()> exit_soon;
 };
 
 inline constexpr std::uint64_t kMaxUpdateBytes = 209715200;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base64.h"
+#include "core/update_installer_script.h"
 #include "tls_test_server.h"
 
 namespace varnik {
@@ -96,7 +97,7 @@ class UpdateServiceTest : public ::testing::Test {
         environment_.unix_millis = [] { return std::int64_t{1765843200123}; };
         environment_.executable_path = [this] { return std::optional<fs::path>(program()); };
         environment_.data_folder = [this] { return std::optional<fs::path>(root_ / "data"); };
-        environment_.looks_executable = [](std::string_view head) { return head == "MZ"; };
+        environment_.looks_executable = starts_like_windows_executable;
         environment_.install = [this](const fs::path& target, const fs::path& downloaded) {
             installed_.emplace_back(target, downloaded);
             return wire::Result<bool>(true);
