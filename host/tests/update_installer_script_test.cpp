@@ -108,7 +108,7 @@ TEST(InstallerCommand, PutsTheArgumentsOnTheLineExactlyAsWritten) {
                                                           {"C:\\Windows\r", "C:\\t.ps1"},
                                                           {"C:\\Windows", "C:\\t\n.ps1"},
                                                           {"C:\\Windows", "C:\\\"t.ps1"}}) {
-        SCOPED_TRACE(folder + " | " + script);
+        SCOPED_TRACE(::testing::Message() << folder << " | " << script);
         const auto refused = installer_command_arguments(folder, script);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error(), "路径无效");

@@ -66,7 +66,7 @@ void serve_bytes(httplib::Response& response, const std::string& bytes) {
 }
 
 // Streams `bytes` without a stated length, in 1 MiB chunks.
-void serve_chunked(httplib::Response& response, std::shared_ptr<const std::string> bytes) {
+void serve_chunked(httplib::Response& response, const std::shared_ptr<const std::string>& bytes) {
     response.set_chunked_content_provider(
         "application/octet-stream", [bytes](std::size_t offset, httplib::DataSink& sink) {
             if (offset >= bytes->size()) {
@@ -112,7 +112,8 @@ class UpdateServiceTest : public ::testing::Test {
     fs::path program() const { return root_ / "program" / "varnik"; }
     fs::path updates() const { return root_ / "data" / "updates"; }
 
-    void offer(const std::string& version_file, std::function<void(httplib::Response&)> program) {
+    void offer(const std::string& version_file,
+               const std::function<void(httplib::Response&)>& program) {
         server_.respond(
             [version_file, program](const httplib::Request& request, httplib::Response& response) {
                 if (request.path == kVersionPath) {
@@ -254,7 +255,7 @@ TEST_F(UpdateServiceTest, WithoutALengthOnlyZeroAndHundredAreSent) {
 TEST_F(UpdateServiceTest, RefusesAndLeavesNothingBehind) {
     const auto good = program_of(1048576);
     const auto good_file = signed_file(8, good);
-    const auto serve = [](std::string bytes) {
+    const auto serve = [](const std::string& bytes) {
         return [bytes](httplib::Response& r) { serve_bytes(r, bytes); };
     };
     struct Case {
