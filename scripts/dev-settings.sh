@@ -14,3 +14,9 @@ if [[ ! -s dev/tls/cert.pem || ! -s dev/tls/key.pem ]]; then
     -addext "subjectAltName=IP:127.0.0.1,DNS:localhost" \
     -keyout dev/tls/key.pem -out dev/tls/cert.pem 2>/dev/null)
 fi
+# Development update signing key; the build embeds only its public half.
+if [[ ! -s dev/update-signing.pem || ! -s dev/update-public.key ]]; then
+  (umask 077 && openssl genpkey -algorithm ed25519 -out dev/update-signing.pem 2>/dev/null)
+  openssl pkey -in dev/update-signing.pem -pubout -outform DER 2>/dev/null |
+    tail -c 32 | od -An -tx1 | tr -d ' \n' > dev/update-public.key
+fi

@@ -26,7 +26,7 @@ struct CommandEntry {
     std::initializer_list<ArgRule> args;
 };
 
-const std::array<CommandEntry, 7> kCommands{{
+const std::array<CommandEntry, 9> kCommands{{
     {"api_call",
      Command::kApiCall,
      RunsOn::kNetwork,
@@ -52,6 +52,8 @@ const std::array<CommandEntry, 7> kCommands{{
     // The key may come from a desktop service over D-Bus: off the main thread.
     {"protect_secret", Command::kProtectSecret, RunsOn::kWorker, {{"plain", Arg::kText}}},
     {"unprotect_secret", Command::kUnprotectSecret, RunsOn::kWorker, {{"sealed", Arg::kText}}},
+    {"check_app_update", Command::kCheckAppUpdate, RunsOn::kWorker, {}},
+    {"install_app_update", Command::kInstallAppUpdate, RunsOn::kWorker, {}},
 }};
 
 bool fits(Arg kind, const nlohmann::json& value) {

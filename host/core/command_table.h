@@ -16,6 +16,8 @@ enum class Command {
     kAppVersion,
     kProtectSecret,
     kUnprotectSecret,
+    kCheckAppUpdate,
+    kInstallAppUpdate,
 };
 
 enum class RunsOn {

@@ -26,6 +26,22 @@ UploadImage upload_from(const nlohmann::json& args) {
             text(args, "contentType"), text(args, "dataB64")};
 }
 
+// Only one install at a time in the whole process; set until it exits.
+std::atomic<bool> update_running{false};
+
+Reply install_update(const HostState& state) {
+    if (state.update == nullptr || state.update_environment == nullptr) {
+        return Reply::failure("下载失败，请稍后重试");
+    }
+    const auto installed =
+        install_app_update(*state.update, *state.update_environment, update_running);
+    if (!installed) {
+        return Reply::failure(installed.error());
+    }
+    state.update_environment->exit_soon();
+    return nlohmann::json(nullptr);
+}
+
 Reply as_reply(wire::Result<std::string> result) {
     if (!result) {
         return Reply::failure(result.error());
@@ -57,6 +73,13 @@ Reply run_command(HostState& state, const CommandCall& call) {
             return as_reply(state.tokens.protect(text(args, "plain")));
         case Command::kUnprotectSecret:
             return as_reply(state.tokens.unprotect(text(args, "sealed")));
+        case Command::kCheckAppUpdate:
+            if (state.update == nullptr || state.update_environment == nullptr) {
+                return Reply::failure("暂时无法检查更新");
+            }
+            return check_app_update(*state.update, *state.update_environment);
+        case Command::kInstallAppUpdate:
+            return install_update(state);
         case Command::kSaveTextFile:
             break;
     }

@@ -7,6 +7,7 @@
 #include "core/command_table.h"
 #include "core/device_profile.h"
 #include "core/token_protector.h"
+#include "core/update_service.h"
 #include "result.h"
 
 namespace varnik {
@@ -18,6 +19,9 @@ struct HostState {
     BackendContext backend;
     BackendClient& client;
     TokenProtector& tokens;
+    // Absent in builds and tests without the update channel.
+    const UpdateSettings* update = nullptr;
+    const UpdateEnvironment* update_environment = nullptr;
 };
 
 nlohmann::json app_version_result();

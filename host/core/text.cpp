@@ -61,6 +61,22 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
+std::string replace_invalid_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    char32_t c = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (const auto length = decode_at(text, pos, c)) {
+            out.append(text.substr(pos, *length));
+            pos += *length;
+        } else {
+            out.append("\xEF\xBF\xBD");
+            ++pos;
+        }
+    }
+    return out;
+}
+
 std::string_view trim_whitespace(std::string_view text) {
     char32_t c = 0;
     std::size_t begin = 0;

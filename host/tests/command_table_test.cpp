@@ -22,6 +22,8 @@ TEST(CommandTable, AcceptsEachCommandWithItsArguments) {
          RunsOn::kWorker},
         {R"({"cmd":"unprotect_secret","args":{"sealed":"x"}})", Command::kUnprotectSecret,
          RunsOn::kWorker},
+        {R"({"cmd":"check_app_update","args":{}})", Command::kCheckAppUpdate, RunsOn::kWorker},
+        {R"({"cmd":"install_app_update"})", Command::kInstallAppUpdate, RunsOn::kWorker},
     };
     for (const auto& [text, command, runs_on] : cases) {
         const auto call = check_command(message(text));
@@ -48,8 +50,8 @@ TEST(CommandTable, RejectsHostileMessages) {
         {R"({})", "命令格式无效"},
         {R"({"cmd":5})", "命令格式无效"},
         {R"({"cmd":null,"args":{}})", "命令格式无效"},
-        {R"({"cmd":"check_app_update","args":{}})", "未知命令"},
-        {R"({"cmd":"install_app_update"})", "未知命令"},
+        {R"({"cmd":"check_app_updates","args":{}})", "未知命令"},
+        {R"({"cmd":"install_app_update2"})", "未知命令"},
         {R"({"cmd":"API_CALL","args":{}})", "未知命令"},
         {R"({"cmd":"api_call ","args":{}})", "未知命令"},
         {R"({"cmd":"__proto__","args":{}})", "未知命令"},

@@ -1,5 +1,5 @@
 import { makeSession } from "../testing/fakeHost";
-import { versionLine } from "./localVersion";
+import { INITIAL_UPDATE_STATE, updateStatusLine } from "../update/updateState";
 import { readDeviceLockAnswer } from "./mineApi";
 import { accountLine, careText, deviceLockText, switchButton, workStatusLine } from "./mineTexts";
 import {
@@ -41,7 +41,7 @@ describe("account texts", () => {
     ["0.1.6", "当前 0.1.6"],
     ["", "当前版本"],
   ])("version %j reads %j", (name, line) => {
-    expect(versionLine(name)).toBe(line);
+    expect(updateStatusLine({ ...INITIAL_UPDATE_STATE, localName: name })).toBe(line);
   });
 });
 

@@ -27,6 +27,7 @@
 #include "private_folder.h"
 #include "single_instance.h"
 #include "token_keys.h"
+#include "update_platform.h"
 #include "window_visibility.h"
 
 namespace varnik::linux_host {
@@ -148,6 +149,8 @@ int run() {
         {std::string(build_settings::kBackendOrigin), build_settings::kEnvelopeKey, device.id},
         *client.value(),
         tokens};
+    const UpdateSettings update = linux_update_settings();
+    state.update = &update;
     WorkerPool workers(kWorkerThreads);
 
     WebKitWebContext* context = create_web_context(data_folder);
@@ -161,6 +164,8 @@ int run() {
     }
     Bridge bridge(window.view, state, workers, first_paint_recorder(launch));
     report_window_visibility(window.window, bridge);
+    const UpdateEnvironment update_environment = linux_update_environment(bridge, data_folder);
+    state.update_environment = &update_environment;
     webkit_web_view_load_uri(
         window.view,
         (std::string(app::kAssetOrigin) + "/" + std::string(app::kEntryDocument)).c_str());

@@ -1,0 +1,146 @@
+#include "update_platform.h"
+
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "build_settings.h"
+#include "core/app_description.h"
+#include "core/update_installer_script.h"
+#include "core/update_url.h"
+
+namespace varnik::linux_host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Arguments: old process id, downloaded program, program, this script. Paths
+// arrive as arguments, never inside the script text.
+constexpr std::string_view kInstallerScript = R"sh(#!/bin/sh
+pid="$1"; new="$2"; exe="$3"; self="$4"
+fail() {
+  printf '%s\n' "$1" > "${TMPDIR:-/tmp}/qx-update-error.txt"
+  if command -v zenity >/dev/null 2>&1; then
+    zenity --error --title='更新失败' --text="$1" >/dev/null 2>&1
+  fi
+  exit 1
+}
+while kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
+sleep 0.6
+cp -f "$new" "$exe.qx-new" && chmod 755 "$exe.qx-new" && mv -f "$exe.qx-new" "$exe" || fail '无法覆盖当前程序'
+dir=$(dirname "$exe") && cd "$dir" || fail '路径无效'
+[ -x "$exe" ] || fail '未能打开新程序'
+setsid "$exe" </dev/null >/dev/null 2>&1 &
+rm -f "$new" "$self"
+)sh";
+
+std::optional<fs::path> running_program() {
+    std::error_code error;
+    auto path = fs::read_symlink("/proc/self/exe", error);
+    if (error || path.empty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+void start_new_session(gpointer) { setsid(); }
+
+wire::Result<bool> start_installer(const fs::path& program, const fs::path& downloaded) {
+    using R = wire::Result<bool>;
+    const auto cleaned_program = clean_path(program.string());
+    const auto cleaned_download = clean_path(downloaded.string());
+    const auto script =
+        fs::path(g_get_tmp_dir()) / ("qx-update-" + std::to_string(getpid()) + ".sh");
+    const auto cleaned_script = clean_path(script.string());
+    if (!cleaned_program || !cleaned_download || !cleaned_script) {
+        return R::failure("路径无效");
+    }
+    {
+        std::ofstream out(script, std::ios::binary | std::ios::trunc);
+        out << kInstallerScript;
+        out.close();
+        if (!out) {
+            return R::failure("无法准备更新");
+        }
+    }
+    const std::string pid = std::to_string(getpid());
+    std::string shell = "/bin/sh";
+    std::array<char*, 6> argv = {shell.data(),
+                                 const_cast<char*>(cleaned_script->c_str()),
+                                 const_cast<char*>(pid.c_str()),
+                                 const_cast<char*>(cleaned_download->c_str()),
+                                 const_cast<char*>(cleaned_program->c_str()),
+                                 const_cast<char*>(cleaned_script->c_str())};
+    // Without DO_NOT_REAP the child is detached and reaped by GLib.
+    if (!g_spawn_async(g_get_tmp_dir(), argv.data(), nullptr, G_SPAWN_DEFAULT, start_new_session,
+                       nullptr, nullptr, nullptr)) {
+        return R::failure("无法启动更新");
+    }
+    return true;
+}
+
+}  // namespace
+
+UpdateSettings linux_update_settings() {
+    UpdateSettings settings;
+    settings.origin = std::string(build_settings::kUpdateOrigin);
+    settings.host = origin_host(settings.origin);
+    if (build_settings::kHasUpdatePublicKey) {
+        settings.public_key = build_settings::kUpdatePublicKey;
+    }
+    settings.client.extra_ca_pem = std::string(build_settings::kExtraCaPem);
+    settings.local_code = app::kVersionCode;
+    settings.local_name = std::string(app::kVersionName);
+    return settings;
+}
+
+UpdateEnvironment linux_update_environment(
+    Bridge& bridge, const std::optional<std::filesystem::path>& data_folder) {
+    UpdateEnvironment environment;
+    environment.unix_millis = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    environment.executable_path = running_program;
+    environment.data_folder = [data_folder] { return data_folder; };
+    environment.looks_executable = [](std::string_view head) {
+        return head ==
+               "\x7F"
+               "ELF";
+    };
+    environment.install = start_installer;
+    environment.progress = [&bridge](int percent) {
+        struct Event {
+            Bridge* bridge;
+            int percent;
+        };
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+                const auto* event = static_cast<Event*>(data);
+                event->bridge->emit("update-progress", event->percent);
+                return G_SOURCE_REMOVE;
+            },
+            new Event{&bridge, percent}, [](gpointer data) { delete static_cast<Event*>(data); });
+    };
+    environment.exit_soon = [] {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            g_idle_add(
+                [](gpointer) -> gboolean {
+                    gtk_main_quit();
+                    return G_SOURCE_REMOVE;
+                },
+                nullptr);
+        }).detach();
+    };
+    return environment;
+}
+
+}  // namespace varnik::linux_host
