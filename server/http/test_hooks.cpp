@@ -73,7 +73,7 @@ std::pair<int, nlohmann::json> run_test_hook(AppContext& app, const std::string&
         app.db.run(
             "UPDATE leads SET next_contact_at = ? WHERE result = 'booked' AND "
             "next_contact_at <> '' AND next_contact_at < ?",
-            {store::shanghai_date_time(tomorrow + 10 * 3600).substr(0, 16),
+            {store::shanghai_date_time(tomorrow + std::int64_t{10} * 3600).substr(0, 16),
              store::shanghai_date_time(tomorrow).substr(0, 16)});
         return {200, {{"ok", true}}};
     }
