@@ -2,6 +2,7 @@
 import { By, type WebDriver } from "selenium-webdriver";
 import { PIN, enterPin, setFirstPin, signIn, waitForUsableShell } from "./flows";
 import { byText, waitFor } from "./screen";
+import { homeSettled, openModuleTile } from "./workbenchFlows";
 
 export type Account = { username: string; password: string; displayName: string };
 
@@ -78,9 +79,8 @@ export async function openAddressBook(driver: WebDriver): Promise<void> {
       ),
     )
   ).click();
-  await (
-    await waitFor(driver, By.xpath('//button[starts-with(normalize-space(.), "通讯录")]'))
-  ).click();
+  await homeSettled(driver);
+  await openModuleTile(driver, "通讯录");
   await waitFor(driver, byText("h2", "通讯录"));
 }
 
