@@ -76,8 +76,8 @@ describe("the workbench home", () => {
     await boardTab(driver, "线索");
     await clickText(driver, "span", todo.title);
     await waitGone(driver, ".wb-home");
+    await waitFor(driver, byText("h2", "货主线索"));
     await screenshot(driver, "workbench-todo-lead");
-    await waitFor(driver, byText("h1", "货主线索"));
   });
 
   it("opens a contact to-do in the address book", async () => {
@@ -86,8 +86,8 @@ describe("the workbench home", () => {
     await boardTab(driver, "通讯录");
     await clickText(driver, "span", todo.title);
     await waitGone(driver, ".wb-home");
+    await waitFor(driver, byText("h2", "通讯录"));
     await screenshot(driver, "workbench-todo-contact");
-    await waitFor(driver, byText("h1", "通讯录"));
   });
 
   it("opens an order to-do on the orders page", async () => {
