@@ -42,7 +42,7 @@ afterAll(async () => {
 });
 
 const card = (title: string) =>
-  By.xpath(`//section[contains(@class,"mine-card")][@aria-label="${title}"]`);
+  By.xpath(`//section[contains(@class,"surface-card")][@aria-label="${title}"]`);
 
 async function cardButton(title: string, label: string) {
   const box = await waitFor(driver, card(title));

@@ -5,7 +5,7 @@ type MineCardProps = { title?: string; line?: ReactNode; action?: ReactNode; chi
 /** One card of the Mine page: a title, a line of text with its switch, then any form. */
 export function MineCard({ title, line, action, children }: MineCardProps) {
   return (
-    <section className="mine-card" aria-label={title}>
+    <section className="surface-card" aria-label={title}>
       {(title || line || action) && (
         <div className="mine-card-head">
           <div className="mine-card-text">

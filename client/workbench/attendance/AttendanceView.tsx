@@ -86,7 +86,7 @@ export function AttendanceView({ onBack }: { onBack: () => void }) {
     <div className="wb-page">
       <SubPageHeader title="打卡" onBack={onBack} />
       {error !== "" && <Banner tone="bad">{error}</Banner>}
-      <section className="wb-card att-today">
+      <section className="surface-card att-today">
         <div>
           <h3 className="card-title">{todayHeading(today)}</h3>
           <p className="wb-line">{shiftLine(shift, today)}</p>

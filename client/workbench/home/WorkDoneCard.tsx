@@ -7,7 +7,7 @@ export function WorkDoneCard({ workDone }: { workDone: WorkDone | undefined }) {
   const [period, setPeriod] = useState<WorkPeriod>("today");
   const figures = workDone?.[period];
   return (
-    <section className="wb-card">
+    <section className="surface-card">
       <header className="wb-card-head">
         <h3 className="card-title">已完成</h3>
         <div className="wb-segments" role="group" aria-label="统计周期">

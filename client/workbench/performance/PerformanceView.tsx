@@ -47,7 +47,7 @@ export function PerformanceView({ onBack, openOrder }: PerformanceViewProps) {
         />
       </div>
       <p className="wb-line">{workloadLine(performance)}</p>
-      <section className="wb-card">
+      <section className="surface-card">
         <h3 className="card-title">最近成交</h3>
         <ul className="todo-list">
           {performance?.recentDeals.map((deal) => (

@@ -20,7 +20,7 @@ export function DispatchTab(props: DispatchTabProps) {
       {demands.map((demand) => {
         const employeeId = chosen[demand.id];
         return (
-          <section key={demand.id} className="wb-card team-block">
+          <section key={demand.id} className="surface-card team-block">
             <header className="team-block-head team-demand-head">
               <h3 className="card-title">{demandRoute(demand)}</h3>
               <span className="team-freight">{formatMoney(demand.freightAmount)}</span>

@@ -20,7 +20,7 @@ export function ReviewsTab(props: ReviewsTabProps) {
       {reviews.map((review) => {
         const reason = reasons[review.id] ?? "";
         return (
-          <section key={review.id} className="wb-card team-block">
+          <section key={review.id} className="surface-card team-block">
             <header className="team-block-head">
               <h3 className="card-title">{review.orderNo}</h3>
               <span className="todo-tag warn">

@@ -38,7 +38,7 @@ export function TodoBoard({
   const shown = boardLane(items, count);
 
   return (
-    <section className="wb-card">
+    <section className="surface-card">
       <header className="wb-card-head">
         <h3 className="card-title">待办</h3>
       </header>

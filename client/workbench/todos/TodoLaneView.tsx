@@ -67,7 +67,7 @@ export function TodoLaneView(props: TodoLaneViewProps) {
       {items.length === 0 ? (
         <EmptyText>{EMPTY_LANE_TEXT}</EmptyText>
       ) : (
-        <section className="wb-card">
+        <section className="surface-card">
           <ul className="todo-list">
             {items.map((item) => (
               <TodoRow key={item.id} item={item} onOpen={(todo) => followTodo(todo, props)} />
