@@ -3,4 +3,9 @@ VARNIK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VARNIK_BUILD="$VARNIK_ROOT/build/cmake"
 VARNIK_DEMO_LISTEN="127.0.0.1:18443"
 VARNIK_DEMO_ORIGIN="https://$VARNIK_DEMO_LISTEN"
+# The loopback update channel the development build asks for new versions.
+VARNIK_UPDATE_LISTEN="127.0.0.1:18444"
+VARNIK_UPDATE_CHANNEL="https://$VARNIK_UPDATE_LISTEN"
+# A newer signed build of the same sources, offered by that channel.
+VARNIK_OFFER_BUILD="$VARNIK_ROOT/build/update-offer"
 VARNIK_SANITIZE_BUILD="$VARNIK_ROOT/build/sanitize"

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 namespace varnik::app {
 
 inline constexpr std::string_view kProductName = "VarnikCRM";
 inline constexpr std::string_view kProductDescription = "VarnikCRM 电脑端";
-inline constexpr std::string_view kVersionName = "0.1.6";
-inline constexpr std::uint32_t kVersionCode = 7;
 inline constexpr std::string_view kIdentifier = "cc.norwen.goods.desktop";
 inline constexpr std::string_view kEntryDocument = "index.html";
 

@@ -1,6 +1,5 @@
 #include "core/host_commands.h"
 
-#include "core/app_description.h"
 #include "core/upload_image.h"
 
 namespace varnik {
@@ -51,8 +50,12 @@ Reply as_reply(wire::Result<std::string> result) {
 
 }  // namespace
 
-nlohmann::json app_version_result() {
-    return {{"code", app::kVersionCode}, {"name", app::kVersionName}};
+Reply app_version_result(const HostState& state) {
+    // The version is a build setting carried by the update settings.
+    if (state.update == nullptr) {
+        return Reply::failure("暂时无法读取版本");
+    }
+    return nlohmann::json{{"code", state.update->local_code}, {"name", state.update->local_name}};
 }
 
 Reply run_command(HostState& state, const CommandCall& call) {
@@ -68,7 +71,7 @@ Reply run_command(HostState& state, const CommandCall& call) {
         case Command::kDeviceProfile:
             return nlohmann::json{{"id", state.device.id}, {"name", state.device.name}};
         case Command::kAppVersion:
-            return app_version_result();
+            return app_version_result(state);
         case Command::kProtectSecret:
             return as_reply(state.tokens.protect(text(args, "plain")));
         case Command::kUnprotectSecret:

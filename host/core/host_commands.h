@@ -24,7 +24,7 @@ struct HostState {
     const UpdateEnvironment* update_environment = nullptr;
 };
 
-nlohmann::json app_version_result();
+wire::Result<nlohmann::json> app_version_result(const HostState& state);
 
 // Runs a checked call on the calling thread, waiting for network commands.
 // Commands answered by a platform dialog (RunsOn::kDialog) are not run here.

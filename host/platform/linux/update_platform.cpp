@@ -10,34 +10,14 @@
 #include <thread>
 
 #include "build_settings.h"
-#include "core/app_description.h"
 #include "core/update_installer_script.h"
 #include "core/update_url.h"
+#include "update_installer.h"
 
 namespace varnik::linux_host {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Arguments: old process id, downloaded program, program, this script. Paths
-// arrive as arguments, never inside the script text.
-constexpr std::string_view kInstallerScript = R"sh(#!/bin/sh
-pid="$1"; new="$2"; exe="$3"; self="$4"
-fail() {
-  printf '%s\n' "$1" > "${TMPDIR:-/tmp}/qx-update-error.txt"
-  if command -v zenity >/dev/null 2>&1; then
-    zenity --error --title='更新失败' --text="$1" >/dev/null 2>&1
-  fi
-  exit 1
-}
-while kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
-sleep 0.6
-cp -f "$new" "$exe.qx-new" && chmod 755 "$exe.qx-new" && mv -f "$exe.qx-new" "$exe" || fail '无法覆盖当前程序'
-dir=$(dirname "$exe") && cd "$dir" || fail '路径无效'
-[ -x "$exe" ] || fail '未能打开新程序'
-setsid "$exe" </dev/null >/dev/null 2>&1 &
-rm -f "$new" "$self"
-)sh";
 
 std::optional<fs::path> running_program() {
     std::error_code error;
@@ -62,7 +42,7 @@ wire::Result<bool> start_installer(const fs::path& program, const fs::path& down
     }
     {
         std::ofstream out(script, std::ios::binary | std::ios::trunc);
-        out << kInstallerScript;
+        out << linux_installer_script();
         out.close();
         if (!out) {
             return R::failure("无法准备更新");
@@ -94,8 +74,8 @@ UpdateSettings linux_update_settings() {
         settings.public_key = build_settings::kUpdatePublicKey;
     }
     settings.client.extra_ca_pem = std::string(build_settings::kExtraCaPem);
-    settings.local_code = app::kVersionCode;
-    settings.local_name = std::string(app::kVersionName);
+    settings.local_code = build_settings::kVersionCode;
+    settings.local_name = std::string(build_settings::kVersionName);
     return settings;
 }
 

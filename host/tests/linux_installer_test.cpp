@@ -1,0 +1,133 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "update_installer.h"
+
+namespace varnik::linux_host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_all(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The id of a process that has already ended, as the quitting host's is.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+bool appears_within(const fs::path& path, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!fs::exists(path) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return fs::exists(path);
+}
+
+class LinuxInstallerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("varnik-installer-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(temp());
+        fs::create_directories(root_ / "program");
+        fs::create_directories(root_ / "updates");
+        write_all(program(), "old program");
+        // The new program records the folder it was started in.
+        write_all(download(), "#!/bin/sh\npwd > started\n");
+        write_all(script(), std::string(linux_installer_script()));
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path temp() const { return root_ / "tmp"; }
+    fs::path program() const { return root_ / "program" / "varnik"; }
+    fs::path download() const { return root_ / "updates" / "varnik-desktop.exe"; }
+    fs::path script() const { return temp() / "qx-update-1.sh"; }
+    fs::path error_file() const { return temp() / "qx-update-error.txt"; }
+
+    // Runs the installer as the host does, with no desktop to show an error on.
+    int run_installer(const fs::path& downloaded, const fs::path& target) const {
+        const std::string pid = std::to_string(ended_process());
+        const std::string tmpdir = "TMPDIR=" + temp().string();
+        std::vector<std::string> args = {"/bin/sh", script(), pid, downloaded, target, script()};
+        std::vector<std::string> env = {tmpdir, "PATH=/usr/bin:/bin"};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (auto& arg : args) {
+                argv.push_back(arg.data());
+            }
+            argv.push_back(nullptr);
+            std::vector<char*> envp = {env[0].data(), env[1].data(), nullptr};
+            ::execve("/bin/sh", argv.data(), envp.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(LinuxInstallerTest, ReplacesTheProgramAndStartsItFromItsFolder) {
+    const std::string new_program = read_all(download());
+    ASSERT_EQ(run_installer(download(), program()), 0);
+
+    EXPECT_EQ(read_all(program()), new_program);
+    EXPECT_NE(fs::status(program()).permissions() & fs::perms::owner_exec, fs::perms::none);
+    ASSERT_TRUE(appears_within(root_ / "program" / "started", std::chrono::seconds(5)));
+    EXPECT_EQ(read_all(root_ / "program" / "started"), (root_ / "program").string() + "\n");
+    EXPECT_FALSE(fs::exists(download()));
+    EXPECT_FALSE(fs::exists(script()));
+    EXPECT_FALSE(fs::exists(error_file()));
+}
+
+TEST_F(LinuxInstallerTest, AFailedCopyLeavesTheProgramAndWritesTheError) {
+    struct Case {
+        const char* name;
+        fs::path downloaded;
+        fs::path target;
+    };
+    const Case cases[] = {
+        {"download gone", root_ / "updates" / "missing.exe", program()},
+        {"program folder gone", download(), root_ / "gone" / "varnik"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(error_file());
+        write_all(script(), std::string(linux_installer_script()));
+
+        EXPECT_EQ(run_installer(c.downloaded, c.target), 1);
+
+        EXPECT_EQ(read_all(error_file()), "无法覆盖当前程序\n");
+        EXPECT_EQ(read_all(program()), "old program");
+        EXPECT_FALSE(fs::exists(c.target.parent_path() / "started"));
+        EXPECT_FALSE(fs::exists(script()));
+    }
+}
+
+}  // namespace
+}  // namespace varnik::linux_host
