@@ -61,7 +61,7 @@ export async function startAppLauncher(logName: string): Promise<AppLauncher> {
   };
 }
 
-function freePort(): Promise<number> {
+export function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {
     const probe = createServer();
     probe.once("error", reject);
@@ -73,7 +73,7 @@ function freePort(): Promise<number> {
   });
 }
 
-async function waitUntilListening(server: string): Promise<void> {
+export async function waitUntilListening(server: string): Promise<void> {
   for (let attempt = 0; attempt < 100; attempt += 1) {
     try {
       if ((await fetch(`${server}/status`)).ok) return;

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -19,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: varnik-update-channel --cert PEM --key PEM --folder DIR [--listen 127.0.0.1:18444]\n";
+    "usage: varnik-update-channel --cert PEM --key PEM --folder DIR [--listen 127.0.0.1:18444]\n"
+    "       [--pace-ms N]   (a pause after each 64 KiB of the program, to watch the progress)\n";
 constexpr std::size_t kChunkBytes = 1 << 16;
 
 struct Options {
@@ -27,21 +31,24 @@ struct Options {
     std::string cert;
     std::string key;
     fs::path folder;
+    std::chrono::milliseconds pace{0};
 };
 
-std::optional<int> loopback_port(const std::string& listen) {
+std::optional<int> whole_number(std::string_view text, int max) {
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> loopback_port(std::string_view listen) {
     constexpr std::string_view kHost = "127.0.0.1:";
     if (!listen.starts_with(kHost)) {
         return std::nullopt;
     }
-    int port = -1;
-    const char* first = listen.data() + kHost.size();
-    const char* last = listen.data() + listen.size();
-    const auto [end, error] = std::from_chars(first, last, port);
-    if (error != std::errc() || end != last || port < 0 || port > 65535) {
-        return std::nullopt;
-    }
-    return port;
+    return whole_number(listen.substr(kHost.size()), 65535);
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args) {
@@ -61,6 +68,12 @@ std::optional<Options> parse_options(const std::vector<std::string>& args) {
             options.key = value;
         } else if (name == "--folder") {
             options.folder = value;
+        } else if (name == "--pace-ms") {
+            const auto pace = whole_number(value, 10000);
+            if (!pace) {
+                return std::nullopt;
+            }
+            options.pace = std::chrono::milliseconds(*pace);
         } else {
             return std::nullopt;
         }
@@ -74,7 +87,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args) {
 
 // Streams a file from disk in fixed chunks: memory stays the same whatever
 // the size of the program on offer.
-void serve_file(const fs::path& path, const char* type, httplib::Response& response) {
+void serve_file(const fs::path& path, const char* type, std::chrono::milliseconds pace,
+                httplib::Response& response) {
     std::error_code error;
     const auto size = fs::file_size(path, error);
     auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
@@ -83,7 +97,10 @@ void serve_file(const fs::path& path, const char* type, httplib::Response& respo
         return;
     }
     response.set_content_provider(
-        size, type, [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        size, type, [in, pace](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            if (pace.count() > 0 && offset > 0) {
+                std::this_thread::sleep_for(pace);
+            }
             std::vector<char> chunk(std::min(length, kChunkBytes));
             in->seekg(static_cast<std::streamoff>(offset));
             in->read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
@@ -99,14 +116,16 @@ int run(const Options& options) {
         return 1;
     }
     const fs::path folder = options.folder;
-    server.Get("/qxupdate/desktop-version.txt", [folder](const httplib::Request&,
-                                                         httplib::Response& response) {
-        serve_file(folder / "desktop-version.txt", "text/plain; charset=utf-8", response);
-    });
-    server.Get("/qxupdate/varnik-desktop.exe",
+    const auto pace = options.pace;
+    server.Get("/qxupdate/desktop-version.txt",
                [folder](const httplib::Request&, httplib::Response& response) {
-                   serve_file(folder / "varnik-desktop.exe", "application/octet-stream", response);
+                   serve_file(folder / "desktop-version.txt", "text/plain; charset=utf-8",
+                              std::chrono::milliseconds(0), response);
                });
+    server.Get("/qxupdate/varnik-desktop.exe", [folder, pace](const httplib::Request&,
+                                                              httplib::Response& response) {
+        serve_file(folder / "varnik-desktop.exe", "application/octet-stream", pace, response);
+    });
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::cerr << request.method << " " << request.path << " " << response.status << "\n";
     });
