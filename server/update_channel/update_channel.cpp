@@ -115,6 +115,11 @@ int run(const Options& options) {
         std::cerr << "update channel: cannot load the certificate or key\n";
         return 1;
     }
+    // Takes the port back at once after a scenario's earlier channel.
+    server.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     const fs::path folder = options.folder;
     const auto pace = options.pace;
     server.Get("/qxupdate/desktop-version.txt",
