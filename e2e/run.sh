@@ -9,6 +9,9 @@ export NO_AT_BRIDGE=1
 report="$(mktemp --suffix=.json)"
 trap 'rm -f "$report"' EXIT
 rm -rf build/e2e-shots build/e2e-logs
+# The newer signed build the self-update scenario installs (built once; the
+# compiler cache supplies every unchanged object).
+bash scripts/update-offer.sh || echo "update offer: build failed" >&2
 
 xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session -- \
   npx vitest run --config e2e/vitest.config.ts \
