@@ -12,6 +12,7 @@ namespace varnik {
 namespace {
 
 std::once_flag curl_global_once;
+constexpr long kReceiveBufferBytes = 256L * 1024;
 
 struct Transfer {
     CURL* curl = nullptr;
@@ -108,6 +109,8 @@ UpdateTransfer update_get(const UpdateClientOptions& options, const std::string&
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    // Fewer, larger writes to the file and the digest than the 16 KiB default.
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     if (!options.extra_ca_pem.empty()) {
         curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, add_extra_ca);
         curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, &options.extra_ca_pem);
