@@ -75,11 +75,9 @@ class LinuxInstallerTest : public ::testing::Test {
         std::vector<std::string> env = {tmpdir, "PATH=/usr/bin:/bin"};
         const pid_t child = ::fork();
         if (child == 0) {
-            std::vector<char*> argv;
-            for (auto& arg : args) {
-                argv.push_back(arg.data());
-            }
-            argv.push_back(nullptr);
+            std::vector<char*> argv = {args[0].data(), args[1].data(), args[2].data(),
+                                       args[3].data(), args[4].data(), args[5].data(),
+                                       nullptr};
             std::vector<char*> envp = {env[0].data(), env[1].data(), nullptr};
             ::execve("/bin/sh", argv.data(), envp.data());
             ::_exit(127);
