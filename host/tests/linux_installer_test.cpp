@@ -103,7 +103,9 @@ TEST_F(LinuxInstallerTest, ReplacesTheProgramAndStartsItFromItsFolder) {
     EXPECT_FALSE(fs::exists(error_file()));
 }
 
+// A link left in the shared temporary folder is replaced, never written through.
 TEST_F(LinuxInstallerTest, AFailedCopyLeavesTheProgramAndWritesTheError) {
+    const auto victim = root_ / "victim.txt";
     struct Case {
         const char* name;
         fs::path downloaded;
@@ -115,12 +117,16 @@ TEST_F(LinuxInstallerTest, AFailedCopyLeavesTheProgramAndWritesTheError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        write_all(victim, "keep me");
         fs::remove(error_file());
+        fs::create_symlink(victim, error_file());
         write_all(script(), std::string(linux_installer_script()));
 
         EXPECT_EQ(run_installer(c.downloaded, c.target), 1);
 
+        EXPECT_FALSE(fs::is_symlink(error_file()));
         EXPECT_EQ(read_all(error_file()), "无法覆盖当前程序\n");
+        EXPECT_EQ(read_all(victim), "keep me");
         EXPECT_EQ(read_all(program()), "old program");
         EXPECT_FALSE(fs::exists(c.target.parent_path() / "started"));
         EXPECT_FALSE(fs::exists(script()));

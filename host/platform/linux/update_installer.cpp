@@ -3,12 +3,15 @@
 namespace varnik::linux_host {
 namespace {
 
-// Paths arrive as arguments, never inside the script text. The error is
-// shown with whichever desktop tool is present.
+// Paths arrive as arguments, never inside the script text. The error file is
+// created anew (never written through a link someone left in the shared
+// folder) and the error shown with whichever desktop tool is present.
 constexpr std::string_view kInstallerScript = R"sh(#!/bin/sh
 pid="$1"; new="$2"; exe="$3"; self="$4"
 fail() {
-  printf '%s\n' "$1" > "${TMPDIR:-/tmp}/qx-update-error.txt"
+  err="${TMPDIR:-/tmp}/qx-update-error.txt"
+  rm -f "$err"
+  (set -C; printf '%s\n' "$1" > "$err") 2>/dev/null
   if command -v zenity >/dev/null 2>&1; then
     zenity --error --title='更新失败' --text="$1" >/dev/null 2>&1
   elif command -v notify-send >/dev/null 2>&1; then

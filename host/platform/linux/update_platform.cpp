@@ -4,8 +4,9 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -30,23 +31,51 @@ std::optional<fs::path> running_program() {
 
 void start_new_session(gpointer) { setsid(); }
 
+// A fresh file created exclusively (mode 0600) under a random name: a name
+// guessed in the shared temporary folder cannot hand the script to a file
+// someone else prepared.
+std::optional<fs::path> write_installer_script() {
+    gchar* name = nullptr;
+    const gint fd = g_file_open_tmp("qx-update-XXXXXX.sh", &name, nullptr);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<gchar, decltype(&g_free)> owned(name, &g_free);
+    const std::string_view text = linux_installer_script();
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t count = write(fd, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    if (close(fd) != 0 || written != text.size()) {
+        unlink(name);
+        return std::nullopt;
+    }
+    return fs::path(name);
+}
+
 wire::Result<bool> start_installer(const fs::path& program, const fs::path& downloaded) {
     using R = wire::Result<bool>;
     const auto cleaned_program = clean_path(program.string());
     const auto cleaned_download = clean_path(downloaded.string());
-    const auto script =
-        fs::path(g_get_tmp_dir()) / ("qx-update-" + std::to_string(getpid()) + ".sh");
-    const auto cleaned_script = clean_path(script.string());
-    if (!cleaned_program || !cleaned_download || !cleaned_script) {
+    if (!cleaned_program || !cleaned_download) {
         return R::failure("路径无效");
     }
-    {
-        std::ofstream out(script, std::ios::binary | std::ios::trunc);
-        out << linux_installer_script();
-        out.close();
-        if (!out) {
-            return R::failure("无法准备更新");
-        }
+    const auto script = write_installer_script();
+    if (!script) {
+        return R::failure("无法准备更新");
+    }
+    const auto cleaned_script = clean_path(script->string());
+    if (!cleaned_script) {
+        std::error_code ignored;
+        fs::remove(*script, ignored);
+        return R::failure("路径无效");
     }
     const std::string pid = std::to_string(getpid());
     std::string shell = "/bin/sh";
