@@ -1,7 +1,7 @@
 // Self-update: the Mine page's "检查更新" line in each state, then a newer
 // signed build offered by the loopback channel is downloaded with progress,
 // replaces the program and starts again showing the new version.
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
@@ -119,7 +119,8 @@ describe("self-update", () => {
     expect(await driver.findElements(By.css(PROMPT))).toHaveLength(0);
     await screenshot(driver, "update-restarted-new-version");
     expect(processesOf(app.program)).toHaveLength(1);
-    expect(() => readFileSync(path.join(app.tempDir, "qx-update-error.txt"))).toThrow();
+    // The installer removed itself and wrote no error.
+    expect(readdirSync(app.tempDir).filter((name) => name.startsWith("qx-update"))).toEqual([]);
   });
 });
 
