@@ -9,3 +9,10 @@ VARNIK_UPDATE_CHANNEL="https://$VARNIK_UPDATE_LISTEN"
 # A newer signed build of the same sources, offered by that channel.
 VARNIK_OFFER_BUILD="$VARNIK_ROOT/build/update-offer"
 VARNIK_SANITIZE_BUILD="$VARNIK_ROOT/build/sanitize"
+# The development build and the newer offered one share compiled objects
+# through the compiler cache, so the second costs little more than a link.
+VARNIK_CACHE_ARGS=()
+if command -v ccache >/dev/null; then
+  VARNIK_CACHE_ARGS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$VARNIK_ROOT}" CCACHE_NOHASHDIR=1
+fi
