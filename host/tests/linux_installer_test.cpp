@@ -73,12 +73,11 @@ class LinuxInstallerTest : public ::testing::Test {
         const std::string tmpdir = "TMPDIR=" + temp().string();
         std::vector<std::string> args = {"/bin/sh", script(), pid, downloaded, target, script()};
         std::vector<std::string> env = {tmpdir, "PATH=/usr/bin:/bin"};
+        std::vector<char*> argv = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
+                                   args[4].data(), args[5].data(), nullptr};
+        std::vector<char*> envp = {env[0].data(), env[1].data(), nullptr};
         const pid_t child = ::fork();
         if (child == 0) {
-            std::vector<char*> argv = {args[0].data(), args[1].data(), args[2].data(),
-                                       args[3].data(), args[4].data(), args[5].data(),
-                                       nullptr};
-            std::vector<char*> envp = {env[0].data(), env[1].data(), nullptr};
             ::execve("/bin/sh", argv.data(), envp.data());
             ::_exit(127);
         }
