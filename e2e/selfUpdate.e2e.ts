@@ -77,11 +77,11 @@ describe("self-update", () => {
     await (await checkButton()).click();
     await updateLine("正在检查…");
     expect(await (await checkButton()).isEnabled()).toBe(false);
+    await stalled.connected;
     await screenshot(driver, "update-line-checking");
-    stalled.release();
+    await stalled.stop();
     await updateLine("暂时无法检查更新", true);
     await screenshot(driver, "update-line-failed");
-    await stalled.stop();
 
     offer.newerVersionFile(channelDir);
     channel = await startUpdateChannel("self-update-offer", channelDir, PACE_MS);

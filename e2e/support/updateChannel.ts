@@ -75,27 +75,30 @@ function listening(child: ChildProcess): Promise<void> {
 }
 
 export type StalledChannel = {
-  /** Drops every held connection: the waiting check then fails. */
-  release(): void;
+  /** Resolves once the app's check has connected and is waiting. */
+  connected: Promise<void>;
+  /** Drops the held connections and refuses new ones: the waiting check fails. */
   stop(): Promise<void>;
 };
 
 /** Takes connections on the update port and never answers, so a check stays
- * under way until released. */
+ * under way until the channel stops. */
 export async function startStalledChannel(): Promise<StalledChannel> {
   const held = new Set<Socket>();
+  let firstConnection!: () => void;
+  const connected = new Promise<void>((resolve) => (firstConnection = resolve));
   const server = createServer((socket) => {
     held.add(socket);
     socket.once("close", () => held.delete(socket));
+    firstConnection();
   });
   await new Promise<void>((resolve) => server.listen(UPDATE_PORT, "127.0.0.1", resolve));
-  const release = () => held.forEach((socket) => socket.destroy());
   return {
-    release,
+    connected,
     stop: () =>
       new Promise((resolve) => {
-        release();
         server.close(() => resolve());
+        held.forEach((socket) => socket.destroy());
       }),
   };
 }
