@@ -2,8 +2,9 @@
 # Downloads the same program from the loopback update channel through the
 # host's update code (install_app_update with the installer left out: version
 # file, streamed write, size and signature checks) and with curl writing the
-# file, at several sizes. Prints the median time of each, their ratio and the
-# peak resident memory of each process. Needs a build (bash scripts/build.sh).
+# file, at several sizes; 1 MiB shows the fixed cost of the extra version-file
+# request. Prints the median time of each, their ratio and the peak resident
+# memory of each process. Needs a build (bash scripts/build.sh).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/env.sh"
 cd "$VARNIK_ROOT"
@@ -33,7 +34,7 @@ measure() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf '%8s  %12s  %12s  %6s  %14s  %14s\n' size host-ms curl-ms ratio host-peak-MiB curl-peak-MiB
-for mib in 16 64 192; do
+for mib in 1 16 64 192; do
   program="$work/channel/varnik-desktop.exe"
   { printf '\177ELF'; head -c $((mib * 1048576 - 4)) /dev/urandom; } > "$program"
   signature=$("$VARNIK_BUILD/host/varnik-sign-update" dev/update-signing.pem 8 "$program")
