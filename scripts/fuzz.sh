@@ -9,7 +9,7 @@ cd "$VARNIK_ROOT"
 seconds=${1:-300}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(base64_strict envelope_open query_string request_path command_args)
+((${#targets[@]})) || targets=(base64_strict envelope_open query_string request_path command_args version_file)
 for target in "${targets[@]}"; do
   binary="$VARNIK_SANITIZE_BUILD/fuzz/${target}_fuzz"
   [[ -x $binary ]] || { echo "fuzz: $binary is missing; run scripts/test.sh or build fuzz_targets" >&2; exit 1; }
