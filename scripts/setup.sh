@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   clang libclang-rt-14-dev
   xvfb xauth dbus-x11 fonts-noto-cjk webkit2gtk-driver imagemagick procps
-  sqlite3 xdotool x11-utils ccache
+  sqlite3 xdotool x11-utils ccache librsvg2-common desktop-file-utils
 )
 
 missing=()

@@ -21,10 +21,10 @@ stage "build"
 bash scripts/build.sh
 
 stage "format and lint"
-mapfile -t native_sources < <(git ls-files -co --exclude-standard -- 'host/*' 'wire/*' 'server/*' 'fuzz/*' \
+mapfile -t native_sources < <(git ls-files -co --exclude-standard -- 'host/*' 'wire/*' 'server/*' 'fuzz/*' 'icons/*' \
   | grep -E '\.(cpp|h|hpp)$')
 clang-format --dry-run -Werror "${native_sources[@]}"
-run-clang-tidy-14 -quiet -p "$VARNIK_BUILD" -j "$(nproc)" "$VARNIK_ROOT/(wire|host|server)/.*\.cpp$" \
+run-clang-tidy-14 -quiet -p "$VARNIK_BUILD" -j "$(nproc)" "$VARNIK_ROOT/(wire|host|server|icons)/.*\.cpp$" \
   > "$VARNIK_BUILD/clang-tidy.log" 2>&1 || { grep -E "(warning|error):" "$VARNIK_BUILD/clang-tidy.log"; exit 1; }
 npx prettier --check --log-level warn --no-error-on-unmatched-pattern client e2e bench
 npx eslint --max-warnings 0 --no-error-on-unmatched-pattern client e2e bench

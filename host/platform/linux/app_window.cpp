@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_description.h"
+#include "window_icon.h"
 
 namespace varnik::linux_host {
 namespace {
@@ -58,6 +59,7 @@ MainWindow create_main_window(WebKitWebContext* context, bool automated) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     const std::string title(app::kProductName);
     gtk_window_set_title(GTK_WINDOW(window), title.c_str());
+    set_app_icon(GTK_WINDOW(window));
     gtk_widget_set_name(window, std::string(app::kMainWindowLabel).c_str());
     gtk_window_set_default_size(GTK_WINDOW(window), app::kWindowWidth, app::kWindowHeight);
     GdkGeometry limits{};
