@@ -47,12 +47,19 @@ std::uint32_t group_value(const unsigned char* p) {
 }  // namespace
 
 std::string base64_encode(const std::uint8_t* data, std::size_t size) {
-    std::string out((size + 2) / 3 * 4, '\0');
-    char* o = out.data();
+    std::string out;
+    base64_encode_append(out, data, size);
+    return out;
+}
+
+void base64_encode_append(std::string& out, const std::uint8_t* data, std::size_t size) {
+    const std::size_t start = out.size();
+    out.resize(start + (size + 2) / 3 * 4);
+    char* o = out.data() + start;
     std::size_t i = 0;
     for (; i + 3 <= size; i += 3, o += 4) {
-        const std::uint32_t n = (std::uint32_t{data[i]} << 16) |
-                                (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+        const std::uint32_t n =
+            (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
         std::memcpy(o, kPairs[n >> 12].data(), 2);
         std::memcpy(o + 2, kPairs[n & 0xFFF].data(), 2);
     }
@@ -68,7 +75,6 @@ std::string base64_encode(const std::uint8_t* data, std::size_t size) {
         o[2] = kAlphabet[n & 63];
         o[3] = '=';
     }
-    return out;
 }
 
 std::optional<Bytes> base64_decode_strict(std::string_view text) {

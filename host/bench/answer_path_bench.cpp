@@ -19,8 +19,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr wire::EnvelopeKey kKey = {9,  8,  7,  6,  5,  4,  3,  2,  1,  0,  1,  2,  3,  4,  5,  6,
-                                    7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+constexpr wire::EnvelopeKey kKey = {9, 8, 7, 6,  5,  4,  3,  2,  1,  0,  1,  2,  3,  4,  5,  6,
+                                    7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
 constexpr std::uint32_t kNow = 1767225600;
 constexpr const char* kPath = "/api/v1/orders";
 
@@ -34,8 +34,14 @@ std::string order_list_answer(int count) {
             {"status", i % 5},
             {"shipperName", "上海华东物流有限公司第" + std::to_string(i % 97) + "分部"},
             {"shipperPhone", "1380013" + std::to_string(1000 + i % 9000)},
-            {"from", {{"province", "浙江省"}, {"city", "杭州市"}, {"detail", "余杭区仓前街道文一西路998号"}}},
-            {"to", {{"province", "广东省"}, {"city", "深圳市"}, {"detail", "宝安区西乡街道航城大道18号"}}},
+            {"from",
+             {{"province", "浙江省"},
+              {"city", "杭州市"},
+              {"detail", "余杭区仓前街道文一西路998号"}}},
+            {"to",
+             {{"province", "广东省"},
+              {"city", "深圳市"},
+              {"detail", "宝安区西乡街道航城大道18号"}}},
             {"cargo", "日用百货（纸箱）"},
             {"weightTons", 12.5 + (i % 7)},
             {"volumeCubic", 38.2},
@@ -56,8 +62,8 @@ std::string order_list_answer(int count) {
 double median_seconds(const std::function<void()>& run) {
     std::vector<double> samples;
     const auto start = Clock::now();
-    while (samples.size() < 5 || (Clock::now() - start < std::chrono::milliseconds(500) &&
-                                  samples.size() < 2000)) {
+    while (samples.size() < 5 ||
+           (Clock::now() - start < std::chrono::milliseconds(500) && samples.size() < 2000)) {
         const auto begin = Clock::now();
         run();
         samples.push_back(std::chrono::duration<double>(Clock::now() - begin).count());

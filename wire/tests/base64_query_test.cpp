@@ -65,11 +65,11 @@ TEST(Base64, RefusesAByteOutsideTheAlphabetAtEveryPosition) {
 
 TEST(Base64, PaddingOnlyWhereNeededAndUnusedBitsZero) {
     const std::pair<const char*, bool> cases[] = {
-        {"", true},          {"QUJD", true},      {"QUI=", true},      {"QQ==", true},
-        {"QUJDQUI=", true},  {"QUJDQQ==", true},  {"QUJ=", false},     {"QR==", false},
-        {"QQ=A", false},     {"Q===", false},     {"QQ==QUJD", false}, {"QUI=QUJD", false},
-        {"QUJDQ===", false}, {"=QUJ", false},     {"QUJDQUJ", false},  {"QUJDQUJDQ", false},
-        {"////", true},      {"+/+/", true},      {"/w==", true},      {"/x==", false},
+        {"", true},          {"QUJD", true},     {"QUI=", true},      {"QQ==", true},
+        {"QUJDQUI=", true},  {"QUJDQQ==", true}, {"QUJ=", false},     {"QR==", false},
+        {"QQ=A", false},     {"Q===", false},    {"QQ==QUJD", false}, {"QUI=QUJD", false},
+        {"QUJDQ===", false}, {"=QUJ", false},    {"QUJDQUJ", false},  {"QUJDQUJDQ", false},
+        {"////", true},      {"+/+/", true},     {"/w==", true},      {"/x==", false},
         {"//8=", true},      {"//9=", false},
     };
     for (const auto& [text, decodes] : cases) {
