@@ -181,10 +181,9 @@ Result<std::string, OpenError> envelope_d(const nlohmann::json& envelope) {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The envelope as a sender writes it: an object with exactly the members
-// "v" (the number 1) and "d" (text with no escapes), in either order, with
-// any white space. Gives the text of `d`, or nothing for any other form.
-std::optional<std::string_view> plain_envelope_d(std::string_view text) {
+}  // namespace
+
+std::optional<std::string_view> usual_envelope_d(std::string_view text) {
     std::size_t i = 0;
     const auto skip_space = [&] {
         while (i < text.size() && is_space(text[i])) {
@@ -234,12 +233,10 @@ std::optional<std::string_view> plain_envelope_d(std::string_view text) {
     return i == text.size() ? d : std::nullopt;
 }
 
-}  // namespace
-
 Result<OpenedText, OpenError> open_envelope_text(const EnvelopeKey& key, std::string_view method,
                                                  std::string_view api_path,
                                                  std::string_view envelope, std::int64_t now_unix) {
-    if (const auto d = plain_envelope_d(envelope)) {
+    if (const auto d = usual_envelope_d(envelope)) {
         // Every byte of a string that decodes is in the base64 alphabet, so
         // the envelope was valid JSON; anything else is decided below.
         auto opened = open_sealed(key, method, api_path, *d, now_unix);

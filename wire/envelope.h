@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,13 @@ struct OpenedText {
 Result<OpenedText, OpenError> open_envelope_text(const EnvelopeKey& key, std::string_view method,
                                                  std::string_view api_path,
                                                  std::string_view envelope, std::int64_t now_unix);
+
+// The text of `d` when `envelope` is in the form a sender writes: an object
+// with exactly the members "v" (the number 1) and "d" (a string), in either
+// order, with any white space; nothing for any other form. `d` is taken as
+// it stands, so only a text that then decodes as base64 is known to be an
+// escape-free JSON string.
+std::optional<std::string_view> usual_envelope_d(std::string_view envelope);
 
 // Fills `out` from the operating system's random source.
 bool random_bytes(std::uint8_t* out, std::size_t size);

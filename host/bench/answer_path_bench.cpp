@@ -1,23 +1,20 @@
 // The stages a large sealed answer goes through on its way to the page,
-// each timed alone, beside a fast general JSON library as the yardstick.
+// each timed alone, beside the same stage done on JSON trees as before.
 #include <jsc/jsc.h>
-#include <openssl/evp.h>
 #include <simdjson.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "bench_support.h"
 #include "envelope.h"
 
+namespace varnik {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::median_seconds;
 
 constexpr wire::EnvelopeKey kKey = {9, 8, 7, 6,  5,  4,  3,  2,  1,  0,  1,  2,  3,  4,  5,  6,
                                     7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
@@ -58,44 +55,14 @@ std::string order_list_answer(int count) {
     return nlohmann::json{{"ok", true}, {"total", count}, {"items", items}}.dump();
 }
 
-// Median time of `run` over enough rounds to fill about half a second.
-double median_seconds(const std::function<void()>& run) {
-    std::vector<double> samples;
-    const auto start = Clock::now();
-    while (samples.size() < 5 ||
-           (Clock::now() - start < std::chrono::milliseconds(500) && samples.size() < 2000)) {
-        const auto begin = Clock::now();
-        run();
-        samples.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-void print_stage(const char* name, std::size_t bytes, double seconds) {
-    std::printf("  %-34s %9.3f ms %9.1f MB/s\n", name, seconds * 1e3,
+// The stage's time and speed, and how many times slower the tree path was.
+void print_stage(const char* name, std::size_t bytes, double seconds, double tree_seconds) {
+    std::printf("%-36s %9.3f %10.1f", name, seconds * 1e3,
                 static_cast<double>(bytes) / seconds / 1e6);
-}
-
-bool gcm_open(const wire::Bytes& sealed, const std::string& aad, std::string& plain) {
-    const std::size_t cipher_size =
-        sealed.size() - wire::kEnvelopeHeaderSize - wire::kEnvelopeTagSize;
-    plain.resize(cipher_size);
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    int len = 0;
-    int final_len = 0;
-    const bool ok =
-        EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, kKey.data(), sealed.data() + 7) == 1 &&
-        EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(aad.data()),
-                          static_cast<int>(aad.size())) == 1 &&
-        EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &len,
-                          sealed.data() + wire::kEnvelopeHeaderSize,
-                          static_cast<int>(cipher_size)) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, 16,
-                            const_cast<std::uint8_t*>(sealed.data() + sealed.size() - 16)) == 1 &&
-        EVP_DecryptFinal_ex(ctx, nullptr, &final_len) == 1;
-    EVP_CIPHER_CTX_free(ctx);
-    return ok;
+    if (tree_seconds > 0) {
+        std::printf(" %9.1fx", tree_seconds / seconds);
+    }
+    std::printf("\n");
 }
 
 // A JSON text handed to the page's script engine, as the bridge does.
@@ -113,23 +80,33 @@ void answer_stages(JSCContext* js) {
     std::printf("answer of 2000 orders: plain %zu B, on the wire %zu B\n", plain.size(),
                 body.size());
 
-    const std::string d = nlohmann::json::parse(body).at("d").get<std::string>();
-    const auto wrapper = median_seconds([&] {
-        const auto parsed = nlohmann::json::parse(body, nullptr, false);
-        (void)parsed.at("d").get_ref<const std::string&>();
-    });
+    const std::string_view d = wire::usual_envelope_d(body).value();
+    const auto wrapper = median_seconds([&] { (void)wire::usual_envelope_d(body); });
     const auto base64 = median_seconds([&] { (void)wire::base64_decode_strict(d); });
     std::string opened;
-    const auto gcm = median_seconds([&] { gcm_open(sealed, aad, opened); });
+    const auto gcm = median_seconds([&] { bench::gcm_open(kKey, sealed, aad, opened); });
     if (opened != plain) {
         std::printf("answer did not open\n");
         return;
     }
-    nlohmann::json tree;
-    const auto payload = median_seconds([&] { tree = nlohmann::json::parse(plain); });
-    const auto hand_over = median_seconds([&] { to_page(js, tree.dump().c_str()); });
+    opened.reserve(opened.size() + wire::kJsonReadAhead);
+    wire::JsonFacts facts;
+    const auto payload = median_seconds([&] { (void)wire::check_json_text(opened, "ok", facts); });
+    const auto hand_over = median_seconds([&] { to_page(js, opened.c_str()); });
     const auto whole = median_seconds([&] {
-        const auto envelope = nlohmann::json::parse(body, nullptr, false);
+        const auto answer = wire::open_envelope_text(kKey, "GET", kPath, body, kNow);
+        to_page(js, answer.value().json.text.c_str());
+    });
+
+    // The path as it was: the envelope and the answer read into trees, the
+    // answer printed again for the page.
+    nlohmann::json envelope_tree;
+    const auto tree_wrapper = median_seconds([&] { envelope_tree = nlohmann::json::parse(body); });
+    nlohmann::json tree;
+    const auto tree_payload = median_seconds([&] { tree = nlohmann::json::parse(plain); });
+    const auto tree_hand_over = median_seconds([&] { to_page(js, tree.dump().c_str()); });
+    const auto tree_whole = median_seconds([&] {
+        const auto envelope = nlohmann::json::parse(body);
         const auto answer = wire::open_envelope(kKey, "GET", kPath, envelope, kNow);
         to_page(js, answer.value().dump().c_str());
     });
@@ -139,25 +116,34 @@ void answer_stages(JSCContext* js) {
     const simdjson::padded_string padded_plain(plain);
     const auto simd_wrapper = median_seconds([&] { (void)parser.parse(padded_body); });
     const auto simd_payload = median_seconds([&] { (void)parser.parse(padded_plain); });
-    const auto page_alone = median_seconds([&] { to_page(js, plain.c_str()); });
+    // Handing the text over as a string for the page to parse itself.
+    const auto as_string = median_seconds([&] {
+        JSCValue* text = jsc_value_new_string(js, opened.c_str());
+        jsc_context_set_value(js, "answerText", text);
+        JSCValue* parsed = jsc_context_evaluate(js, "JSON.parse(answerText)", -1);
+        g_object_unref(parsed);
+        g_object_unref(text);
+    });
 
-    print_stage("wrapper JSON", body.size(), wrapper);
-    print_stage("base64 decode", d.size(), base64);
-    print_stage("AES-256-GCM open", sealed.size(), gcm);
-    print_stage("payload JSON check", plain.size(), payload);
-    print_stage("hand-over to the page", plain.size(), hand_over);
-    print_stage("whole path", body.size(), whole);
-    std::printf("yardsticks:\n");
-    print_stage("simdjson DOM, wrapper", body.size(), simd_wrapper);
-    print_stage("simdjson DOM, payload", plain.size(), simd_payload);
-    print_stage("script engine parse of the text", plain.size(), page_alone);
+    std::printf("%-36s %9s %10s %10s\n", "stage", "ms", "MB/s", "as a tree");
+    print_stage("wrapper JSON (read by hand)", body.size(), wrapper, tree_wrapper);
+    print_stage("base64 decode", d.size(), base64, 0);
+    print_stage("AES-256-GCM open", sealed.size(), gcm, 0);
+    print_stage("payload JSON check", plain.size(), payload, tree_payload);
+    print_stage("hand-over to the page's engine", plain.size(), hand_over, tree_hand_over);
+    print_stage("whole path", body.size(), whole, tree_whole);
+    std::printf(
+        "yardsticks: simdjson DOM with a kept parser: wrapper %.3f ms, payload %.3f ms; "
+        "the text as a string parsed by the engine's JSON.parse %.3f ms\n",
+        simd_wrapper * 1e3, simd_payload * 1e3, as_string * 1e3);
 }
 
 }  // namespace
+}  // namespace varnik
 
 int main() {
     JSCContext* js = jsc_context_new();
-    answer_stages(js);
+    varnik::answer_stages(js);
     g_object_unref(js);
     return 0;
 }
