@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "base64_blocks.h"
+
 namespace wire {
 namespace {
 
@@ -56,7 +58,8 @@ void base64_encode_append(std::string& out, const std::uint8_t* data, std::size_
     const std::size_t start = out.size();
     out.resize(start + (size + 2) / 3 * 4);
     char* o = out.data() + start;
-    std::size_t i = 0;
+    std::size_t i = detail::encode_blocks(data, size, o);
+    o += i / 3 * 4;
     for (; i + 3 <= size; i += 3, o += 4) {
         const std::uint32_t n =
             (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
@@ -92,8 +95,15 @@ std::optional<Bytes> base64_decode_strict(std::string_view text) {
     std::uint8_t* o = out.data();
     // Every group but the last, which may hold padding; one check per run of
     // groups keeps the loop free of branches.
+    bool bad = false;
+    const std::size_t vectored = detail::decode_blocks(in, (groups - 1) * 4, o, bad);
+    if (bad) {
+        return std::nullopt;
+    }
+    in += vectored;
+    o += vectored / 4 * 3;
     std::uint32_t seen = 0;
-    std::size_t g = 0;
+    std::size_t g = vectored / 4;
     for (; g + 1 < groups; ++g, in += 4, o += 3) {
         const std::uint32_t n = group_value(in);
         seen |= n;

@@ -29,7 +29,7 @@ TEST(Base64, RefusesNonCanonicalText) {
 // every length and every position of a bad byte must behave alike.
 TEST(Base64, RoundTripsEveryLengthAndByte) {
     Bytes bytes;
-    for (std::size_t length = 0; length <= 300; ++length) {
+    for (std::size_t length = 0; length <= 400; ++length) {
         const auto decoded = base64_decode_strict(base64_encode(bytes));
         ASSERT_TRUE(decoded.has_value()) << length;
         EXPECT_EQ(*decoded, bytes) << length;
@@ -43,7 +43,8 @@ TEST(Base64, RoundTripsEveryLengthAndByte) {
 }
 
 TEST(Base64, RefusesAByteOutsideTheAlphabetAtEveryPosition) {
-    for (std::size_t length : {4, 8, 12, 40, 44}) {
+    // Short texts take the table path only; longer ones a vector path first.
+    for (std::size_t length : {4, 8, 12, 40, 44, 48, 52, 80, 84, 96, 132}) {
         for (const char* last : {"Zm9v", "Zm8=", "Zg=="}) {
             std::string good(length - 4, 'Q');
             good += last;
