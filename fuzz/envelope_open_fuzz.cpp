@@ -1,6 +1,7 @@
 // Opening envelopes: any text as the envelope, and any bytes sealed inside a
 // well-formed one, must end in an answer or a reason, never in a crash; what
-// opens must be exactly what was sealed.
+// opens must be exactly what was sealed. The envelope's text read without a
+// tree, and the fast JSON check, must decide exactly as the general parser.
 #include <nlohmann/json.hpp>
 
 #include "envelope.h"
@@ -20,10 +21,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string_view rest = as_text(data + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0: {  // the envelope as the network hands it over
             const auto envelope = nlohmann::json::parse(rest, nullptr, false);
-            (void)wire::open_envelope(kKey, "POST", kPath, envelope, kNow);
+            const auto opened = wire::open_envelope(kKey, "POST", kPath, envelope, kNow);
+            const auto from_text = wire::open_envelope_text(kKey, "POST", kPath, rest, kNow);
+            require(opened.ok() == from_text.ok());
+            if (opened) {
+                require(from_text.value().json.tree() == opened.value());
+            } else if (!envelope.is_discarded()) {
+                require(from_text.error() == opened.error());
+            }
+            break;
+        }
+        case 3: {  // any text as an answer's content
+            std::string text(rest);
+            wire::JsonFacts facts;
+            const bool valid = wire::check_json_text(text, "ok", facts);
+            const auto tree = nlohmann::json::parse(rest, nullptr, false);
+            require(valid == !tree.is_discarded());
+            if (valid) {
+                require(nlohmann::json::parse(text, nullptr, false) == tree);
+                require(facts.is_object == tree.is_object());
+                const bool ok = tree.is_object() && tree.contains("ok") && tree["ok"] == true;
+                require(facts.flag == ok);
+            }
             break;
         }
         case 1: {  // raw sealed bytes in a well-formed envelope

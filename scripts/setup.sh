@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth dbus-x11 fonts-noto-cjk webkit2gtk-driver imagemagick procps
   sqlite3 xdotool x11-utils ccache librsvg2-common desktop-file-utils
+  libsimdjson-dev
 )
 
 missing=()

@@ -12,6 +12,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Standard alphabet with "=" padding.
 std::string base64_encode(const std::uint8_t* data, std::size_t size);
+// The same text added to the end of `out`, with no copy in between.
+void base64_encode_append(std::string& out, const std::uint8_t* data, std::size_t size);
 inline std::string base64_encode(const Bytes& bytes) {
     return base64_encode(bytes.data(), bytes.size());
 }

@@ -93,6 +93,24 @@ bool random_bytes(std::uint8_t* out, std::size_t size) {
     return RAND_bytes(out, static_cast<int>(size)) == 1;
 }
 
+Result<std::string> seal_envelope_text(const EnvelopeKey& key, std::string_view method,
+                                       std::string_view api_path, std::string_view plain,
+                                       std::int64_t now_unix) {
+    Nonce nonce{};
+    if (!random_bytes(nonce.data(), nonce.size())) {
+        return Result<std::string>::failure("random source failed");
+    }
+    const Bytes sealed =
+        seal_bytes(key, method, api_path, plain, seal_time_from_unix(now_unix), nonce);
+    // Members in the order a JSON library that sorts them would print.
+    std::string text;
+    text.reserve(sealed.size() / 3 * 4 + 20);
+    text += "{\"d\":\"";
+    base64_encode_append(text, sealed.data(), sealed.size());
+    text += "\",\"v\":1}";
+    return text;
+}
+
 Result<nlohmann::json> seal_envelope(const EnvelopeKey& key, std::string_view method,
                                      std::string_view api_path, std::string_view plain,
                                      std::int64_t now_unix) {
@@ -105,23 +123,14 @@ Result<nlohmann::json> seal_envelope(const EnvelopeKey& key, std::string_view me
     return nlohmann::json{{"v", 1}, {"d", base64_encode(sealed)}};
 }
 
-Result<nlohmann::json, OpenError> open_envelope(const EnvelopeKey& key, std::string_view method,
-                                                std::string_view api_path,
-                                                const nlohmann::json& envelope,
-                                                std::int64_t now_unix) {
-    using R = Result<nlohmann::json, OpenError>;
-    if (!envelope.is_object()) {
-        return R::failure(OpenError::kVersion);
-    }
-    const auto v = envelope.find("v");
-    const bool integer = v != envelope.end() && (v->is_number_integer() || v->is_number_unsigned());
-    if (!integer || v->get<std::int64_t>() != 1) {
-        return R::failure(OpenError::kVersion);
-    }
+namespace {
 
-    const auto d = envelope.find("d");
-    const std::string text = d != envelope.end() && d->is_string() ? d->get<std::string>() : "";
-    const auto bytes = base64_decode_strict(text);
+// Rules 2 to 6 on the text of `d`.
+Result<OpenedText, OpenError> open_sealed(const EnvelopeKey& key, std::string_view method,
+                                          std::string_view api_path, std::string_view d,
+                                          std::int64_t now_unix) {
+    using R = Result<OpenedText, OpenError>;
+    const auto bytes = base64_decode_strict(d);
     if (!bytes) {
         return R::failure(OpenError::kEncoding);
     }
@@ -140,17 +149,125 @@ Result<nlohmann::json, OpenError> open_envelope(const EnvelopeKey& key, std::str
     }
 
     const std::size_t cipher_size = b.size() - kEnvelopeHeaderSize - kEnvelopeTagSize;
-    std::string plain;
+    OpenedText opened;
+    std::string& plain = opened.json.text;
+    // Room past the end lets the JSON check read the text in place.
+    plain.reserve(cipher_size + kJsonReadAhead);
     if (!gcm_decrypt(key, b.data() + 7, associated_data(method, api_path, sealed_at),
                      b.data() + kEnvelopeHeaderSize, cipher_size,
                      b.data() + b.size() - kEnvelopeTagSize, plain)) {
         return R::failure(OpenError::kAuthentication);
     }
-    auto parsed = nlohmann::json::parse(plain, nullptr, false);
-    if (parsed.is_discarded()) {
+    if (!check_json_text(plain, "ok", opened.facts)) {
         return R::failure(OpenError::kNotJson);
     }
-    return parsed;
+    return opened;
+}
+
+// Rule 1, and the text of `d`: a missing or non-text `d` counts as empty.
+Result<std::string, OpenError> envelope_d(const nlohmann::json& envelope) {
+    using R = Result<std::string, OpenError>;
+    if (!envelope.is_object()) {
+        return R::failure(OpenError::kVersion);
+    }
+    const auto v = envelope.find("v");
+    const bool integer = v != envelope.end() && (v->is_number_integer() || v->is_number_unsigned());
+    if (!integer || v->get<std::int64_t>() != 1) {
+        return R::failure(OpenError::kVersion);
+    }
+    const auto d = envelope.find("d");
+    return d != envelope.end() && d->is_string() ? d->get<std::string>() : std::string();
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+std::optional<std::string_view> usual_envelope_d(std::string_view text) {
+    std::size_t i = 0;
+    const auto skip_space = [&] {
+        while (i < text.size() && is_space(text[i])) {
+            ++i;
+        }
+    };
+    const auto take = [&](std::string_view token) {
+        skip_space();
+        if (text.substr(i, token.size()) != token) {
+            return false;
+        }
+        i += token.size();
+        return true;
+    };
+    if (!take("{")) {
+        return std::nullopt;
+    }
+    std::optional<std::string_view> d;
+    bool v = false;
+    for (int member = 0; member < 2; ++member) {
+        if (member == 1 && !take(",")) {
+            return std::nullopt;
+        }
+        if (!v && take("\"v\"")) {
+            if (!take(":") || !take("1")) {
+                return std::nullopt;
+            }
+            v = true;
+        } else if (!d && take("\"d\"")) {
+            if (!take(":") || !take("\"")) {
+                return std::nullopt;
+            }
+            const std::size_t end = text.find('"', i);
+            if (end == std::string_view::npos) {
+                return std::nullopt;
+            }
+            d = text.substr(i, end - i);
+            i = end + 1;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!take("}")) {
+        return std::nullopt;
+    }
+    skip_space();
+    return i == text.size() ? d : std::nullopt;
+}
+
+Result<OpenedText, OpenError> open_envelope_text(const EnvelopeKey& key, std::string_view method,
+                                                 std::string_view api_path,
+                                                 std::string_view envelope, std::int64_t now_unix) {
+    if (const auto d = usual_envelope_d(envelope)) {
+        // Every byte of a string that decodes is in the base64 alphabet, so
+        // the envelope was valid JSON; anything else is decided below.
+        auto opened = open_sealed(key, method, api_path, *d, now_unix);
+        if (opened || opened.error() != OpenError::kEncoding) {
+            return opened;
+        }
+    }
+    const auto tree = nlohmann::json::parse(envelope, nullptr, false);
+    const auto d = tree.is_discarded()
+                       ? Result<std::string, OpenError>::failure(OpenError::kVersion)
+                       : envelope_d(tree);
+    if (!d) {
+        return Result<OpenedText, OpenError>::failure(d.error());
+    }
+    return open_sealed(key, method, api_path, d.value(), now_unix);
+}
+
+Result<nlohmann::json, OpenError> open_envelope(const EnvelopeKey& key, std::string_view method,
+                                                std::string_view api_path,
+                                                const nlohmann::json& envelope,
+                                                std::int64_t now_unix) {
+    using R = Result<nlohmann::json, OpenError>;
+    const auto d = envelope_d(envelope);
+    if (!d) {
+        return R::failure(d.error());
+    }
+    auto opened = open_sealed(key, method, api_path, d.value(), now_unix);
+    if (!opened) {
+        return R::failure(opened.error());
+    }
+    return opened.value().json.tree();
 }
 
 }  // namespace wire

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "base64.h"
+#include "json_text.h"
 #include "result.h"
 
 namespace wire {
@@ -36,6 +38,11 @@ Result<nlohmann::json> seal_envelope(const EnvelopeKey& key, std::string_view me
                                      std::string_view api_path, std::string_view plain,
                                      std::int64_t now_unix);
 
+// The same envelope as its JSON text, {"d":...,"v":1}, built directly.
+Result<std::string> seal_envelope_text(const EnvelopeKey& key, std::string_view method,
+                                       std::string_view api_path, std::string_view plain,
+                                       std::int64_t now_unix);
+
 enum class OpenError {
     kVersion,
     kEncoding,
@@ -52,6 +59,27 @@ Result<nlohmann::json, OpenError> open_envelope(const EnvelopeKey& key, std::str
                                                 std::string_view api_path,
                                                 const nlohmann::json& envelope,
                                                 std::int64_t now_unix);
+
+// An opened envelope's content as checked JSON text, with what the success
+// rule needs to know about it: whether it is an object whose `ok` is true.
+struct OpenedText {
+    JsonText json;
+    JsonFacts facts;
+};
+
+// The same rules applied to the envelope's JSON text as it came off the
+// network; a text that is not JSON fails as kVersion, like any non-object.
+// The usual form is read without building a tree of the envelope.
+Result<OpenedText, OpenError> open_envelope_text(const EnvelopeKey& key, std::string_view method,
+                                                 std::string_view api_path,
+                                                 std::string_view envelope, std::int64_t now_unix);
+
+// The text of `d` when `envelope` is in the form a sender writes: an object
+// with exactly the members "v" (the number 1) and "d" (a string), in either
+// order, with any white space; nothing for any other form. `d` is taken as
+// it stands, so only a text that then decodes as base64 is known to be an
+// escape-free JSON string.
+std::optional<std::string_view> usual_envelope_d(std::string_view envelope);
 
 // Fills `out` from the operating system's random source.
 bool random_bytes(std::uint8_t* out, std::size_t size);

@@ -14,49 +14,35 @@ std::int64_t system_unix_seconds() {
 
 namespace {
 
-using Reply = wire::Result<nlohmann::json>;
-
 std::string compact(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // An answer that cannot be read, parsed or opened counts as an empty object.
-nlohmann::json open_answer(const wire::EnvelopeKey& key, const std::string& method,
-                           const std::string& api_path, const HttpResponse& response,
-                           std::int64_t now) {
-    if (!response.body_complete) {
-        return nlohmann::json::object();
+wire::OpenedText open_answer(const wire::EnvelopeKey& key, const std::string& method,
+                             const std::string& api_path, const HttpResponse& response,
+                             std::int64_t now) {
+    if (response.body_complete) {
+        auto opened = wire::open_envelope_text(key, method, api_path, response.body, now);
+        if (opened) {
+            return std::move(opened).value();
+        }
     }
-    const auto envelope = nlohmann::json::parse(response.body, nullptr, false);
-    if (envelope.is_discarded()) {
-        return nlohmann::json::object();
-    }
-    auto opened = wire::open_envelope(key, method, api_path, envelope, now);
-    if (!opened) {
-        return nlohmann::json::object();
-    }
-    return std::move(opened).value();
+    return {{"{}"}, {.is_object = true, .flag = false}};
 }
 
-bool succeeded(long status, const nlohmann::json& opened) {
-    if (status != 200 && status != 201) {
-        return false;
-    }
-    if (!opened.is_object()) {
-        return false;
-    }
-    const auto ok = opened.find("ok");
-    return ok != opened.end() && ok->is_boolean() && ok->get<bool>();
+bool succeeded(long status, const wire::JsonFacts& facts) {
+    return (status == 200 || status == 201) && facts.is_object && facts.flag;
 }
 
 }  // namespace
 
 void start_backend_request(BackendClient& client, const BackendContext& context,
-                           const ApiCall& call, Clock::time_point made_at, ReplyHandler done) {
+                           const ApiCall& call, Clock::time_point made_at, AnswerHandler done) {
     const std::string method = ascii_upper(call.method);
     const auto path = checked_path(call.path);
     if (!path || !is_method_token(method)) {
-        done(Reply::failure(std::string(kInvalidAddressError)));
+        done(Answer::failure(std::string(kInvalidAddressError)));
         return;
     }
     std::string api_path = std::string(kApiBase) + *path;
@@ -74,34 +60,37 @@ void start_backend_request(BackendClient& client, const BackendContext& context,
 
     if (method != "GET") {
         const std::string plain = call.body.is_null() ? "{}" : compact(call.body);
-        auto envelope = wire::seal_envelope(context.key, method, api_path, plain, context.clock());
+        auto envelope =
+            wire::seal_envelope_text(context.key, method, api_path, plain, context.clock());
         if (!envelope) {
-            done(Reply::failure(std::string(kSealError)));
+            done(Answer::failure(std::string(kSealError)));
             return;
         }
-        request.body = compact(envelope.value());
+        request.body = std::move(envelope).value();
         request.headers.push_back({"content-type", "application/json"});
     }
 
-    client.start(std::move(request), client.deadline_from(made_at),
-                 [key = context.key, clock = context.clock, method, api_path = std::move(api_path),
-                  has_token, done = std::move(done)](std::optional<HttpResponse> response) {
-                     if (!response) {
-                         done(Reply::failure(std::string(kNetworkError)));
-                         return;
-                     }
-                     nlohmann::json opened = open_answer(key, method, api_path, *response, clock());
-                     if (succeeded(response->status, opened)) {
-                         done(std::move(opened));
-                         return;
-                     }
-                     done(Reply::failure(failure_text(response->status, opened, has_token)));
-                 });
+    client.start(
+        std::move(request), client.deadline_from(made_at),
+        [key = context.key, clock = context.clock, method, api_path = std::move(api_path),
+         has_token, done = std::move(done)](std::optional<HttpResponse> response) {
+            if (!response) {
+                done(Answer::failure(std::string(kNetworkError)));
+                return;
+            }
+            auto opened = open_answer(key, method, api_path, *response, clock());
+            if (succeeded(response->status, opened.facts)) {
+                done(std::move(opened.json));
+                return;
+            }
+            // Failed answers are small: only they are read into a tree.
+            done(Answer::failure(failure_text(response->status, opened.json.tree(), has_token)));
+        });
 }
 
-Reply backend_request(BackendClient& client, const BackendContext& context, const ApiCall& call) {
+Answer backend_request(BackendClient& client, const BackendContext& context, const ApiCall& call) {
     const auto made_at = Clock::now();
-    return wait_for_reply([&](ReplyHandler done) {
+    return wait_for_answer([&](AnswerHandler done) {
         start_backend_request(client, context, call, made_at, std::move(done));
     });
 }

@@ -36,26 +36,29 @@ struct ApiCall {
 };
 
 using Reply = wire::Result<nlohmann::json>;
+// A backend answer kept as the checked JSON text it came in, so that it
+// reaches the page without a tree being built and printed again.
+using Answer = wire::Result<wire::JsonText>;
 // Runs exactly once, on the client's network thread or on the caller's
 // when the call is refused before any traffic.
-using ReplyHandler = std::function<void(Reply)>;
+using AnswerHandler = std::function<void(Answer)>;
 
 // One backend call: checked path and method, fixed headers, sealed body,
 // opened answer. Gives the whole answer object, or "status:message". The
 // time limit counts from `made_at`, when the caller asked for the call.
 void start_backend_request(BackendClient& client, const BackendContext& context,
-                           const ApiCall& call, Clock::time_point made_at, ReplyHandler done);
+                           const ApiCall& call, Clock::time_point made_at, AnswerHandler done);
 
 // Starts an operation that ends in one reply, and waits for it.
 template <typename Start>
-Reply wait_for_reply(Start&& start) {
-    std::promise<Reply> promise;
+Answer wait_for_answer(Start&& start) {
+    std::promise<Answer> promise;
     auto future = promise.get_future();
-    start([&promise](Reply reply) { promise.set_value(std::move(reply)); });
+    start([&promise](Answer answer) { promise.set_value(std::move(answer)); });
     return future.get();
 }
 
 // The same call, made now and waited for.
-Reply backend_request(BackendClient& client, const BackendContext& context, const ApiCall& call);
+Answer backend_request(BackendClient& client, const BackendContext& context, const ApiCall& call);
 
 }  // namespace varnik

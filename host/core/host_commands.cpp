@@ -64,9 +64,13 @@ Reply run_command(HostState& state, const CommandCall& call) {
         case Command::kApiCall:
         case Command::kUploadImage: {
             const auto made_at = Clock::now();
-            return wait_for_reply([&](ReplyHandler done) {
+            const auto answer = wait_for_answer([&](AnswerHandler done) {
                 start_network_command(state, call, made_at, std::move(done));
             });
+            if (!answer) {
+                return Reply::failure(answer.error());
+            }
+            return answer.value().tree();
         }
         case Command::kDeviceProfile:
             return nlohmann::json{{"id", state.device.id}, {"name", state.device.name}};
@@ -90,7 +94,7 @@ Reply run_command(HostState& state, const CommandCall& call) {
 }
 
 void start_network_command(HostState& state, const CommandCall& call, Clock::time_point made_at,
-                           ReplyHandler done) {
+                           AnswerHandler done) {
     switch (call.command) {
         case Command::kApiCall:
             start_backend_request(state.client, state.backend, api_call_from(call.args), made_at,
@@ -101,7 +105,7 @@ void start_network_command(HostState& state, const CommandCall& call, Clock::tim
                                std::move(done));
             return;
         default:
-            done(Reply::failure("未知命令"));
+            done(Answer::failure("未知命令"));
     }
 }
 

@@ -34,6 +34,6 @@ wire::Result<nlohmann::json> run_command(HostState& state, const CommandCall& ca
 // counts from `made_at`, when the page made the call. `done` runs once, on
 // the network thread or, for a call refused at once, on this one.
 void start_network_command(HostState& state, const CommandCall& call, Clock::time_point made_at,
-                           ReplyHandler done);
+                           AnswerHandler done);
 
 }  // namespace varnik

@@ -16,14 +16,14 @@ std::string text_member(const nlohmann::json& object, const char* name) {
 }  // namespace
 
 void start_upload_image(BackendClient& client, const BackendContext& context,
-                        const UploadImage& upload, Clock::time_point made_at, ReplyHandler done) {
+                        const UploadImage& upload, Clock::time_point made_at, AnswerHandler done) {
     auto bytes = wire::base64_decode_strict(trim_whitespace(upload.data_b64));
     if (!bytes) {
-        done(Reply::failure("0:图片无法读取"));
+        done(Answer::failure("0:图片无法读取"));
         return;
     }
     if (bytes->empty()) {
-        done(Reply::failure("0:图片为空"));
+        done(Answer::failure("0:图片为空"));
         return;
     }
 
@@ -36,16 +36,16 @@ void start_upload_image(BackendClient& client, const BackendContext& context,
                        upload.token};
     auto put_signed = [&client, bytes = std::move(*bytes), content_type = upload.content_type,
                        file_name = upload.file_name,
-                       done = std::move(done)](Reply signed_answer) mutable {
+                       done = std::move(done)](Answer signed_answer) mutable {
         if (!signed_answer) {
             done(std::move(signed_answer));
             return;
         }
-        const nlohmann::json& answer = signed_answer.value();
+        const nlohmann::json answer = signed_answer.value().tree();
         const std::string upload_url = text_member(answer, "uploadUrl");
         std::string key = text_member(answer, "key");
         if (!upload_url.starts_with("https://") || key.empty()) {
-            done(Reply::failure("0:获取上传凭证失败"));
+            done(Answer::failure("0:获取上传凭证失败"));
             return;
         }
 
@@ -66,22 +66,22 @@ void start_upload_image(BackendClient& client, const BackendContext& context,
                      [key = std::move(key), file_name = std::move(file_name),
                       done = std::move(done)](std::optional<HttpResponse> response) {
                          if (!response) {
-                             done(Reply::failure("0:图片上传失败"));
+                             done(Answer::failure("0:图片上传失败"));
                          } else if (response->status < 200 || response->status > 299) {
-                             done(Reply::failure("0:图片上传失败（" +
-                                                 std::to_string(response->status) + "）"));
+                             done(Answer::failure("0:图片上传失败（" +
+                                                  std::to_string(response->status) + "）"));
                          } else {
-                             done(nlohmann::json{{"key", key}, {"fileName", file_name}});
+                             done(wire::JsonText::from({{"key", key}, {"fileName", file_name}}));
                          }
                      });
     };
     start_backend_request(client, context, sign, made_at, std::move(put_signed));
 }
 
-Reply upload_image(BackendClient& client, const BackendContext& context,
-                   const UploadImage& upload) {
+Answer upload_image(BackendClient& client, const BackendContext& context,
+                    const UploadImage& upload) {
     const auto made_at = Clock::now();
-    return wait_for_reply([&](ReplyHandler done) {
+    return wait_for_answer([&](AnswerHandler done) {
         start_upload_image(client, context, upload, made_at, std::move(done));
     });
 }

@@ -22,9 +22,10 @@ struct UploadImage {
 // signed HTTPS address. Gives {key, fileName} or one error text. The signing
 // call's time limit counts from `made_at`; the upload has its own.
 void start_upload_image(BackendClient& client, const BackendContext& context,
-                        const UploadImage& upload, Clock::time_point made_at, ReplyHandler done);
+                        const UploadImage& upload, Clock::time_point made_at, AnswerHandler done);
 
 // The same upload, made now and waited for.
-Reply upload_image(BackendClient& client, const BackendContext& context, const UploadImage& upload);
+Answer upload_image(BackendClient& client, const BackendContext& context,
+                    const UploadImage& upload);
 
 }  // namespace varnik

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "answer_tree.h"
 #include "tls_test_server.h"
 
 namespace varnik {
@@ -38,7 +39,7 @@ class BackendRequestTest : public ::testing::Test {
     }
 
     wire::Result<nlohmann::json> call(const ApiCall& api_call) {
-        return backend_request(*client_, context_, api_call);
+        return test::tree_of(backend_request(*client_, context_, api_call));
     }
 
     test::TlsTestServer server_;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "answer_tree.h"
 #include "core/backend_request.h"
 #include "scripted_tls_server.h"
 
@@ -25,11 +26,11 @@ std::string echo_answer(const RawRequest& request) {
 // Collects replies that arrive on the network thread.
 class Replies {
   public:
-    ReplyHandler handler(std::string name) {
-        return [this, name = std::move(name)](Reply reply) {
+    AnswerHandler handler(std::string name) {
+        return [this, name = std::move(name)](Answer answer) {
             std::lock_guard lock(mutex_);
             order_.push_back(name);
-            replies_.emplace_back(name, std::move(reply));
+            replies_.emplace_back(name, test::tree_of(answer));
             arrived_.notify_all();
         };
     }

@@ -2,6 +2,7 @@
 // purpose: each fault must end in exactly one of the documented texts.
 #include <gtest/gtest.h>
 
+#include "answer_tree.h"
 #include "core/backend_request.h"
 #include "core/upload_image.h"
 #include "scripted_tls_server.h"
@@ -34,7 +35,8 @@ std::unique_ptr<BackendClient> client_trusting(const std::string& pem) {
 wire::Result<nlohmann::json> call(BackendClient& client, const std::string& origin,
                                   std::optional<std::string> token = "t") {
     const BackendContext context{origin, test::kTestKey, "device-0123456789abcdef"};
-    return backend_request(client, context, {"POST", "/auth/me", {}, nullptr, std::move(token)});
+    return test::tree_of(
+        backend_request(client, context, {"POST", "/auth/me", {}, nullptr, std::move(token)}));
 }
 
 struct FaultCase {
@@ -236,8 +238,8 @@ class UploadFaultsTest : public ::testing::Test {
         });
         auto client = client_trusting(signer_.certificate_pem() + put.certificate_pem());
         const BackendContext context{signer_.origin(), test::kTestKey, "device-0123456789abcdef"};
-        return upload_image(*client, context,
-                            {"t", "deal_receipt", "a.jpg", "image/jpeg", "AP9QTkc="});
+        return test::tree_of(upload_image(
+            *client, context, {"t", "deal_receipt", "a.jpg", "image/jpeg", "AP9QTkc="}));
     }
 
     test::TlsTestServer signer_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "answer_tree.h"
 #include "tls_test_server.h"
 
 namespace varnik {
@@ -42,8 +43,8 @@ class UploadImageTest : public ::testing::Test {
 
     wire::Result<nlohmann::json> upload(const std::string& data_b64 = kPictureB64,
                                         const std::string& file_name = "licence.jpg") {
-        return upload_image(*client_, context_,
-                            {"tok", "vehicle_license", file_name, "image/jpeg", data_b64});
+        return test::tree_of(upload_image(
+            *client_, context_, {"tok", "vehicle_license", file_name, "image/jpeg", data_b64}));
     }
 
     std::vector<test::ReceivedRequest> uploads() {

@@ -138,7 +138,66 @@ TEST(Envelope, RefusesEveryBrokenRule) {
         const auto opened = open_envelope(kKey, c.method, c.path, c.envelope, kNow);
         ASSERT_FALSE(opened.ok()) << c.name;
         EXPECT_EQ(opened.error(), c.expected) << c.name;
+        const auto from_text = open_envelope_text(kKey, c.method, c.path, c.envelope.dump(), kNow);
+        ASSERT_FALSE(from_text.ok()) << c.name;
+        EXPECT_EQ(from_text.error(), c.expected) << c.name;
     }
+}
+
+// The envelope's text is read by hand in its usual form and by the general
+// parser otherwise: every form must come out as a tree of it would.
+TEST(Envelope, OpensEveryTextFormAsItsTreeWould) {
+    const std::string d = sealed(R"({"ok":true,"n":1})")["d"];
+    const std::string escaped_d = "\\u00" + std::to_string(static_cast<int>(d[0]) / 16) +
+                                  "0123456789abcdef"[d[0] % 16] + d.substr(1);
+    const std::string texts[] = {
+        R"({"v":1,"d":")" + d + R"("})",
+        R"({"d":")" + d + R"(","v":1})",
+        " \t\r\n{ \"v\" : 1 ,\n \"d\" :\t\"" + d + "\" }\n ",
+        R"({"v":1,"d":")" + escaped_d + R"("})",
+        R"({"v":1,"d":")" + d.substr(0, 4) + R"(\/"})",
+        R"({"v":1,"v":1,"d":")" + d + R"("})",
+        R"({"v":2,"v":1,"d":")" + d + R"("})",
+        R"({"v":1,"d":")" + d + R"(","x":[1,{}]})",
+        R"({"v":1,"d":"","d":")" + d + R"("})",
+        R"({"v":10,"d":")" + d + R"("})",
+        R"({"v":1.0,"d":")" + d + R"("})",
+        R"({"v":1e0,"d":")" + d + R"("})",
+        R"({"v":1,"d":")" + d + R"("} x)",
+        R"({"v":1,"d":")" + d + R"(")",
+        R"({"v":1,"d":")" + d + R"(",})",
+        R"({"v":1 "d":")" + d + R"("})",
+        std::string("{\"v\":1,\"d\":\"") + d + "\"}\0x",
+        "\xEF\xBB\xBF{\"v\":1,\"d\":\"" + d + "\"}",
+        R"({"v":1,"d":")" + d.substr(0, d.size() - 4) + "\n" + d.substr(d.size() - 4) + R"("})",
+        R"([1,")" + d + R"("])",
+        "",
+        "{",
+    };
+    for (const auto& text : texts) {
+        const auto tree = nlohmann::json::parse(text, nullptr, false);
+        const auto expected = open_envelope(kKey, "POST", "/api/v1/x",
+                                            tree.is_discarded() ? nlohmann::json() : tree, kNow);
+        const auto opened = open_envelope_text(kKey, "POST", "/api/v1/x", text, kNow);
+        ASSERT_EQ(opened.ok(), expected.ok()) << text;
+        if (expected.ok()) {
+            EXPECT_EQ(opened.value().json.tree(), expected.value()) << text;
+            EXPECT_TRUE(opened.value().facts.flag) << text;
+        } else {
+            EXPECT_EQ(opened.error(), expected.error()) << text;
+        }
+    }
+}
+
+TEST(Envelope, SealsTheSameEnvelopeAsText) {
+    const auto text = seal_envelope_text(kKey, "PUT", "/api/v1/memos/3", R"({"t":"备忘"})", kNow);
+    ASSERT_TRUE(text.ok());
+    const auto tree = nlohmann::json::parse(text.value());
+    EXPECT_EQ(tree.size(), 2U);
+    EXPECT_EQ(tree.at("v"), 1);
+    const auto opened = open_envelope_text(kKey, "PUT", "/api/v1/memos/3", text.value(), kNow);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(opened.value().json.text, R"({"t":"备忘"})");
 }
 
 }  // namespace

@@ -14,6 +14,13 @@ std::string to_json_text(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+wire::Result<wire::JsonText> as_json_text(const wire::Result<nlohmann::json>& result) {
+    if (!result) {
+        return wire::Result<wire::JsonText>::failure(result.error());
+    }
+    return wire::JsonText::from(result.value());
+}
+
 // A reply waiting for its result; owns a reference to the reply and a weak
 // one to the view it belongs to.
 struct PendingReply {
@@ -31,14 +38,16 @@ struct PendingReply {
     PendingReply& operator=(const PendingReply&) = delete;
 
     // Main thread only.
-    void deliver(const wire::Result<nlohmann::json>& result) {
+    void deliver(const wire::Result<nlohmann::json>& result) { deliver(as_json_text(result)); }
+
+    // Backend answers arrive as checked JSON text and are handed on as they are.
+    void deliver(const wire::Result<wire::JsonText>& result) {
         GObject* view = static_cast<GObject*>(g_weak_ref_get(&view_ref));
         if (view == nullptr) {
             return;
         }
         if (result.ok()) {
-            const std::string json = to_json_text(result.value());
-            JSCValue* value = jsc_value_new_from_json(js, json.c_str());
+            JSCValue* value = jsc_value_new_from_json(js, result.value().text.c_str());
             webkit_script_message_reply_return_value(reply, value);
             g_object_unref(value);
         } else {
@@ -50,7 +59,7 @@ struct PendingReply {
     WebKitScriptMessageReply* reply;
     JSCContext* js;
     GWeakRef view_ref;
-    wire::Result<nlohmann::json> result = nlohmann::json();
+    wire::Result<wire::JsonText> result = wire::JsonText{"null"};
 };
 
 // Takes ownership. Always queued, never run inline: a reply may be settled
@@ -133,8 +142,8 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
         case RunsOn::kNetwork:
             // The time limit counts from now, when the page made the call.
             start_network_command(state_, call.value(), Clock::now(),
-                                  [raw = pending.release()](wire::Result<nlohmann::json> result) {
-                                      raw->result = std::move(result);
+                                  [raw = pending.release()](Answer answer) {
+                                      raw->result = std::move(answer);
                                       deliver_on_main_thread(raw);
                                   });
             return;
@@ -142,7 +151,7 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
             // The job may outlive this bridge at shutdown: it holds the state, not `this`.
             workers_.submit(
                 [&state = state_, call = std::move(call).value(), raw = pending.release()] {
-                    raw->result = run_command(state, call);
+                    raw->result = as_json_text(run_command(state, call));
                     deliver_on_main_thread(raw);
                 });
             return;
