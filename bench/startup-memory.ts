@@ -2,7 +2,7 @@
 // (the floor), started alternately in the same run; first paint is read off
 // the window's pixels. Prints figures; asserts nothing.
 // Run: bash bench/startup-memory.sh   (after the build)
-// VARNIK_BENCH_BEFORE=<an earlier varnik-desktop> adds that build to the rotation.
+// VARNIK_BENCH_BEFORE=<earlier varnik-desktop>[:<another>...] adds those builds to the rotation.
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -28,9 +28,13 @@ const contenders: Contender[] = [
   { label: "minimal window", program: MINIMAL_WINDOW, ready: "document_loaded", runs: [] },
   { label: "host", program: APP_BINARY, ready: "first_paint_reported", runs: [] },
 ];
-if (process.env.VARNIK_BENCH_BEFORE) {
-  const program = path.resolve(process.env.VARNIK_BENCH_BEFORE);
-  contenders.push({ label: "host before", program, ready: "first_paint_reported", runs: [] });
+for (const program of (process.env.VARNIK_BENCH_BEFORE ?? "").split(":").filter(Boolean)) {
+  contenders.push({
+    label: `earlier host ${program}`,
+    program: path.resolve(program),
+    ready: "first_paint_reported",
+    runs: [],
+  });
 }
 
 function memoryLines(memories: Memory[]): string[] {

@@ -48,21 +48,26 @@ export function descendantsAndSelf(root: number): number[] {
   return descendantsIn(allProcesses(), [root]);
 }
 
+function sessionBusOf(pid: number): string | undefined {
+  try {
+    const environment = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
+    return environment.find((entry) => entry.startsWith("DBUS_SESSION_BUS_ADDRESS="));
+  } catch {
+    return undefined;
+  }
+}
+
 /**
- * The accessibility helpers an app's first start activates through this run's
- * D-Bus session: the bus launcher, its own bus and the registry. They outlive
- * the app, so they are found under the session rather than under the app.
+ * The accessibility helpers an app's first start activates on this run's
+ * D-Bus session: the bus launcher, its own bus and the registry. The session
+ * bus detaches them, so they are found by the session they belong to.
  */
 function accessibilityHelpers(processes: Map<number, { name: string; parent: number }>): number[] {
-  let session = process.pid;
-  while (session > 1 && processes.get(session)?.name !== "dbus-run-sessio") {
-    session = processes.get(session)?.parent ?? 1;
-  }
-  if (session <= 1) return [];
-  const launchers = descendantsIn(processes, [session]).filter((pid) =>
-    processes.get(pid)?.name.startsWith("at-spi"),
-  );
-  return descendantsIn(processes, launchers);
+  const ours = `DBUS_SESSION_BUS_ADDRESS=${process.env.DBUS_SESSION_BUS_ADDRESS ?? ""}`;
+  const helpers = [...processes]
+    .filter(([pid, { name }]) => name.startsWith("at-spi") && sessionBusOf(pid) === ours)
+    .map(([pid]) => pid);
+  return descendantsIn(processes, helpers);
 }
 
 function roleOf(name: string, isRoot: boolean): Role {

@@ -12,9 +12,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <cstdint>
 #include <cstdio>
-#include <dirent.h>
 #include <fstream>
 #include <iomanip>
 #include <map>
@@ -56,11 +56,12 @@ Frame grab(Display* display, Window window, double at) {
     frame.blocks.assign(static_cast<std::size_t>(columns * rows), 2166136261u);
     const bool packed = image->bits_per_pixel == 32;
     for (int y = 0; y < frame.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
         for (int x = 0; x < frame.width; ++x) {
-            const auto pixel =
-                packed ? row[x] : static_cast<std::uint32_t>(XGetPixel(image, x, y));
-            auto& hash = frame.blocks[static_cast<std::size_t>((y / kBlock) * columns + x / kBlock)];
+            const auto pixel = packed ? row[x] : static_cast<std::uint32_t>(XGetPixel(image, x, y));
+            auto& hash =
+                frame.blocks[static_cast<std::size_t>((y / kBlock) * columns + x / kBlock)];
             hash = (hash ^ (pixel & 0xFFFFFFu)) * 16777619u;
         }
     }
@@ -205,7 +206,8 @@ int main(int argc, char** argv) {
     // The settled frame is the last one; the screen counts as shown from the
     // first frame that is within 1 % of it (a blinking caret is not a change).
     std::ostringstream out;
-    out << std::fixed << std::setprecision(1) << "{\"started\":" << started << ",\"mapped\":" << mapped << ",\"spawned\":{";
+    out << std::fixed << std::setprecision(1) << "{\"started\":" << started
+        << ",\"mapped\":" << mapped << ",\"spawned\":{";
     bool first = true;
     for (const auto& [name, at] : spawned) {
         out << (first ? "" : ",") << "\"" << name << "\":" << at;

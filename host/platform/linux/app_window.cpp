@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_description.h"
+#include "render_node.h"
 
 namespace varnik::linux_host {
 namespace {
@@ -73,6 +74,12 @@ MainWindow create_main_window(WebKitWebContext* context, bool automated) {
     g_object_unref(content);
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+    // Without a GPU, compositing would go through software GL; drawing on the
+    // CPU directly starts sooner and keeps far less memory.
+    if (!has_gpu_render_node()) {
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
     if (automated) {
         g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);

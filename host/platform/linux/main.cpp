@@ -148,7 +148,25 @@ int run() {
     if (data_folder && !make_private_folder(*data_folder)) {
         data_folder.reset();
     }
-    DeviceProfile device{"", device_name(hostname_output())};
+    // The web view's processes start first; the rest of the host is built
+    // while they load, and is ready before the loop delivers any message.
+    WebKitWebContext* context = create_web_context(data_folder);
+    register_asset_scheme(context, description.assets);
+    save_downloads_to_user_folder(context);
+    const MainWindow window = create_main_window(context, launch.automation);
+    main_window = window.window;
+    if (launch.first_paint_file) {
+        mark_start_up_milestones(window, milestones);
+    }
+    show_notifications_on_desktop(context, window.view);
+    if (launch.automation) {
+        allow_automation(context, window.view);
+    }
+    webkit_web_view_load_uri(
+        window.view,
+        (std::string(app::kAssetOrigin) + "/" + std::string(app::kEntryDocument)).c_str());
+
+    DeviceProfile device{"", device_name(machine_host_name())};
     device.id = load_or_create_device_id(data_folder);
 
     ClientOptions options;
@@ -169,25 +187,10 @@ int run() {
     state.update = &update;
     WorkerPool workers(kWorkerThreads);
 
-    WebKitWebContext* context = create_web_context(data_folder);
-    register_asset_scheme(context, description.assets);
-    save_downloads_to_user_folder(context);
-    const MainWindow window = create_main_window(context, launch.automation);
-    main_window = window.window;
-    if (launch.first_paint_file) {
-        mark_start_up_milestones(window, milestones);
-    }
-    show_notifications_on_desktop(context, window.view);
-    if (launch.automation) {
-        allow_automation(context, window.view);
-    }
     Bridge bridge(window.view, state, workers, first_paint_recorder(launch, milestones));
     report_window_visibility(window.window, bridge);
     const UpdateEnvironment update_environment = linux_update_environment(bridge, data_folder);
     state.update_environment = &update_environment;
-    webkit_web_view_load_uri(
-        window.view,
-        (std::string(app::kAssetOrigin) + "/" + std::string(app::kEntryDocument)).c_str());
     gtk_widget_show_all(GTK_WIDGET(window.window));
     gtk_main();
 
