@@ -70,7 +70,7 @@ for (let round = 0; round < RUNS; round += 1) {
 }
 
 const firstPaint = (c: Contender) => median(c.runs.map((r) => r.milestones[FIRST_PAINT]));
-for (const contender of contenders) {
+for (const contender of RUNS > 0 ? contenders : []) {
   console.log(`${contender.label}, ${RUNS} starts (medians, ms from process start)`);
   const names = new Set(contender.runs.flatMap((r) => Object.keys(r.milestones)));
   const rows = [...names]
@@ -84,7 +84,7 @@ for (const contender of contenders) {
   for (const line of memoryLines(contender.runs.map((r) => r.memory))) console.log(`    ${line}`);
 }
 const [floor, ...hosts] = contenders;
-for (const host of hosts) {
+for (const host of RUNS > 0 ? hosts : []) {
   const pss = (c: Contender) => median(c.runs.map((r) => r.memory.pssKb));
   console.log(
     `${host.label} / minimal window: first paint ${ratio(firstPaint(host), firstPaint(floor))}, PSS ${ratio(pss(host), pss(floor))}`,
@@ -106,7 +106,9 @@ console.log(
   `executable: ${mb(statSync(APP_BINARY).size / 1024)}${stripped ? `, ${mb(stripped / 1024)} stripped` : ""}`,
 );
 
-if (spawnSync("chromium", ["--version"], { stdio: "ignore" }).status !== 0) {
+if (RUNS === 0) {
+  // only the shell was asked for
+} else if (spawnSync("chromium", ["--version"], { stdio: "ignore" }).status !== 0) {
   console.log("Chromium baseline skipped: not installed (apt-get install -y chromium)");
 } else {
   const runs = [];
