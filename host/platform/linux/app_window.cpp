@@ -42,8 +42,9 @@ WebKitMemoryPressureSettings* web_process_memory_pressure() {
     constexpr guint kLimitMegabytes = 240;
     WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(settings, kLimitMegabytes);
-    webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.5);
+    // Strict first: each threshold must stay below the next one up.
     webkit_memory_pressure_settings_set_strict_threshold(settings, 0.7);
+    webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.5);
     webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
     return settings;
 }
