@@ -40,12 +40,12 @@ for (const program of (process.env.VARNIK_BENCH_BEFORE ?? "").split(":").filter(
 function memoryLines(memories: Memory[]): string[] {
   const m = (pick: (memory: Memory) => number) => mb(median(memories.map(pick)));
   const lines = [
-    `summed: PSS ${m((x) => x.pssKb)} (private ${m((x) => x.privateKb)}), RSS ${m((x) => x.rssKb)}, ${memories[0].processes} processes`,
+    `summed: PSS as if alone ${m((x) => x.alonePssKb)}; PSS ${m((x) => x.pssKb)} (private ${m((x) => x.privateKb)}), RSS ${m((x) => x.rssKb)}, ${memories[0].processes} processes`,
   ];
   for (const role of ROLES) {
     if (memories.every((memory) => memory.byRole[role].rssKb === 0)) continue;
     lines.push(
-      `  ${role.padEnd(14)} PSS ${m((x) => x.byRole[role].pssKb).padStart(9)}, private ${m((x) => x.byRole[role].privateKb).padStart(9)}, shared share ${mb(median(memories.map((x) => x.byRole[role].pssKb - x.byRole[role].privateKb))).padStart(9)}`,
+      `  ${role.padEnd(14)} alone ${m((x) => x.byRole[role].alonePssKb).padStart(9)}, PSS ${m((x) => x.byRole[role].pssKb).padStart(9)}, private ${m((x) => x.byRole[role].privateKb).padStart(9)}, shared share ${mb(median(memories.map((x) => x.byRole[role].pssKb - x.byRole[role].privateKb))).padStart(9)}`,
     );
   }
   return lines;
@@ -85,9 +85,9 @@ for (const contender of RUNS > 0 ? contenders : []) {
 }
 const [floor, ...hosts] = contenders;
 for (const host of RUNS > 0 ? hosts : []) {
-  const pss = (c: Contender) => median(c.runs.map((r) => r.memory.pssKb));
+  const pss = (c: Contender) => median(c.runs.map((r) => r.memory.alonePssKb));
   console.log(
-    `${host.label} / minimal window: first paint ${ratio(firstPaint(host), firstPaint(floor))}, PSS ${ratio(pss(host), pss(floor))}`,
+    `${host.label} / minimal window: first paint ${ratio(firstPaint(host), firstPaint(floor))}, PSS as if alone ${ratio(pss(host), pss(floor))}`,
   );
 }
 

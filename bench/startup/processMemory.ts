@@ -1,12 +1,16 @@
 // Resident (RSS) and proportional (PSS) memory of a process and all its
 // descendants, from /proc/<pid>/smaps_rollup, summed and by role.
 import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { appSetPss } from "./appSetMemory";
 
 export type Role = "host" | "web" | "network" | "accessibility" | "other";
 export const ROLES: Role[] = ["host", "web", "network", "accessibility", "other"];
 
-/** PSS split into what is the process's own (private) and its share of pages used with others. */
-export type Figures = { rssKb: number; pssKb: number; privateKb: number };
+/**
+ * PSS split into what is the process's own (private) and its share of pages used with others;
+ * `alonePssKb` divides shared pages only among the app's own processes (see appSetMemory.ts).
+ */
+export type Figures = { rssKb: number; pssKb: number; privateKb: number; alonePssKb: number };
 export type Memory = Figures & { processes: number; byRole: Record<Role, Figures> };
 
 function statFields(pid: number): { name: string; parent: number } | undefined {
@@ -77,7 +81,7 @@ function roleOf(name: string, isRoot: boolean): Role {
   return "other";
 }
 
-function rollup(pid: number): Figures | undefined {
+function rollup(pid: number): Omit<Figures, "alonePssKb"> | undefined {
   try {
     const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
     const field = (name: string) =>
@@ -92,12 +96,13 @@ function rollup(pid: number): Figures | undefined {
   }
 }
 
-const zero = (): Figures => ({ rssKb: 0, pssKb: 0, privateKb: 0 });
+const zero = (): Figures => ({ rssKb: 0, pssKb: 0, privateKb: 0, alonePssKb: 0 });
 
 function add(into: Figures, figures: Figures): void {
   into.rssKb += figures.rssKb;
   into.pssKb += figures.pssKb;
   into.privateKb += figures.privateKb;
+  into.alonePssKb += figures.alonePssKb;
 }
 
 /** The app's tree and the accessibility helpers it brought up, by role. */
@@ -106,10 +111,12 @@ export function treeMemory(root: number): Memory {
   const byRole = Object.fromEntries(ROLES.map((role) => [role, zero()])) as Record<Role, Figures>;
   const total = { ...zero(), processes: 0, byRole };
   const helpers = accessibilityHelpers(processes);
-  const pids = [...descendantsIn(processes, [root]), ...helpers];
-  for (const pid of new Set(pids)) {
-    const figures = rollup(pid);
-    if (!figures) continue;
+  const pids = [...new Set([...descendantsIn(processes, [root]), ...helpers])];
+  const alone = appSetPss(pids);
+  for (const pid of pids) {
+    const rolled = rollup(pid);
+    if (!rolled) continue;
+    const figures = { ...rolled, alonePssKb: alone.get(pid) ?? rolled.pssKb };
     const role = helpers.includes(pid)
       ? "accessibility"
       : roleOf(processes.get(pid)?.name ?? "", pid === root);
