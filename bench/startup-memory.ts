@@ -22,16 +22,23 @@ const IDLE_MS = 5_000;
 const UI_DIR = process.env.VARNIK_BENCH_UI ?? path.join(ROOT, "build/ui");
 const FIRST_PAINT = "first paint (screen on the window)";
 
-type Contender = { label: string; program: string; ready: string; runs: WindowRun[] };
+type Contender = { label: string; command: string[]; ready: string; runs: WindowRun[] };
 
+// The floor as the engine sets it up by default, and on the host's path for a machine without GPU.
 const contenders: Contender[] = [
-  { label: "minimal window", program: MINIMAL_WINDOW, ready: "document_loaded", runs: [] },
-  { label: "host", program: APP_BINARY, ready: "first_paint_reported", runs: [] },
+  { label: "minimal window", command: [MINIMAL_WINDOW], ready: "document_loaded", runs: [] },
+  { label: "host", command: [APP_BINARY], ready: "first_paint_reported", runs: [] },
+  {
+    label: "minimal window, software drawing",
+    command: [MINIMAL_WINDOW, "--software"],
+    ready: "document_loaded",
+    runs: [],
+  },
 ];
 for (const program of (process.env.VARNIK_BENCH_BEFORE ?? "").split(":").filter(Boolean)) {
   contenders.push({
     label: `earlier host ${program}`,
-    program: path.resolve(program),
+    command: [path.resolve(program)],
     ready: "first_paint_reported",
     runs: [],
   });
@@ -65,7 +72,7 @@ function strippedSize(binary: string): number | undefined {
 for (let round = 0; round < RUNS; round += 1) {
   const order = round % 2 ? [...contenders].reverse() : contenders;
   for (const contender of order) {
-    contender.runs.push(await watchedRun(contender.program, contender.ready, IDLE_MS));
+    contender.runs.push(await watchedRun(contender.command, contender.ready, IDLE_MS));
   }
 }
 
@@ -83,12 +90,22 @@ for (const contender of RUNS > 0 ? contenders : []) {
   console.log("  idle on the login screen:");
   for (const line of memoryLines(contender.runs.map((r) => r.memory))) console.log(`    ${line}`);
 }
-const [floor, ...hosts] = contenders;
+const floors = contenders.filter((c) => c.command[0] === MINIMAL_WINDOW);
+const hosts = contenders.filter((c) => c.command[0] !== MINIMAL_WINDOW);
 for (const host of RUNS > 0 ? hosts : []) {
-  const pss = (c: Contender) => median(c.runs.map((r) => r.memory.alonePssKb));
-  console.log(
-    `${host.label} / minimal window: first paint ${ratio(firstPaint(host), firstPaint(floor))}, PSS as if alone ${ratio(pss(host), pss(floor))}`,
-  );
+  for (const floor of floors) {
+    const pss = (c: Contender, pick: (m: Memory) => number) =>
+      median(c.runs.map((r) => pick(r.memory)));
+    console.log(
+      `${host.label} / ${floor.label}: first paint ${ratio(firstPaint(host), firstPaint(floor))}, PSS ${ratio(
+        pss(host, (m) => m.pssKb),
+        pss(floor, (m) => m.pssKb),
+      )}, PSS as if alone ${ratio(
+        pss(host, (m) => m.alonePssKb),
+        pss(floor, (m) => m.alonePssKb),
+      )}`,
+    );
+  }
 }
 
 const shell: { signedIn: Memory; afterUse: Memory }[] = [];

@@ -2,6 +2,7 @@
 // showing a small login-sized page from a custom scheme, set up like the
 // host's (same window size, preferred language, secure scheme). With
 // VARNIK_FIRST_PAINT_FILE set it writes the same milestone lines as the host.
+// With --software it draws without acceleration, as the host does without a GPU.
 #include <gtk/gtk.h>
 #include <time.h>
 #include <webkit2/webkit2.h>
@@ -61,7 +62,8 @@ void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool software = argc > 1 && std::string(argv[1]) == "--software";
     if (const char* file = std::getenv("VARNIK_FIRST_PAINT_FILE")) {
         milestones = std::fopen(file, "w");
     }
@@ -86,6 +88,10 @@ int main() {
                      }),
                      nullptr);
     auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    if (software) {
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), nullptr);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     webkit_web_view_load_uri(view, "app://localhost/index.html");

@@ -56,7 +56,7 @@ function timeline(watched: Watched, own: Milestones): Milestones {
 }
 
 export async function watchedRun(
-  program: string,
+  command: string[],
   readyMilestone: string,
   idleMs: number,
   extraEnv: NodeJS.ProcessEnv = {},
@@ -73,7 +73,7 @@ export async function watchedRun(
     XDG_RUNTIME_DIR: runtime,
   };
   delete env.VARNIK_AUTOMATION;
-  const watcher = spawn(WATCHER, [program], { env, stdio: ["pipe", "pipe", "inherit"] });
+  const watcher = spawn(WATCHER, command, { env, stdio: ["pipe", "pipe", "inherit"] });
   const lines = createInterface({ input: watcher.stdout })[Symbol.asyncIterator]();
   const { pid } = JSON.parse((await lines.next()).value as string) as { pid: number };
   try {
