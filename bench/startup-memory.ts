@@ -1,6 +1,8 @@
-// Start-up time and memory of the desktop host, beside the same UI build in
-// Chromium's app mode as the baseline. Prints figures; asserts nothing.
-// Run: bash bench/startup-memory.sh   (after bash scripts/build.sh)
+// Start-up time and memory of the desktop host beside a minimal WebKit window
+// (the floor), started alternately in the same run; first paint is read off
+// the window's pixels. Prints figures; asserts nothing.
+// Run: bash bench/startup-memory.sh   (after the build)
+// VARNIK_BENCH_BEFORE=<earlier varnik-desktop>[:<another>...] adds those builds to the rotation.
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -8,33 +10,52 @@ import path from "node:path";
 import { APP_BINARY, ROOT } from "../e2e/support/paths";
 import { chromiumLoginRun } from "./startup/chromiumRuns";
 import { mb, median, ratio } from "./startup/figures";
-import { hostLoginRun, hostShellRun, type LoginRun } from "./startup/hostRuns";
-import type { Memory } from "./startup/processMemory";
+import { hostShellRun } from "./startup/hostRuns";
+import { ROLES, type Memory } from "./startup/processMemory";
+import { MINIMAL_WINDOW, watchedRun, type WindowRun } from "./startup/windowRuns";
 
 const RUNS = Number(process.env.VARNIK_BENCH_RUNS ?? 5);
-const SHELL_RUNS = Number(process.env.VARNIK_BENCH_SHELL_RUNS ?? 3);
+const SHELL_RUNS = Number(process.env.VARNIK_BENCH_SHELL_RUNS ?? 2);
+const USE_ROUNDS = Number(process.env.VARNIK_BENCH_USE_ROUNDS ?? 25);
 // Long enough for the web process to finish loading and settle.
 const IDLE_MS = 5_000;
 const UI_DIR = process.env.VARNIK_BENCH_UI ?? path.join(ROOT, "build/ui");
+const FIRST_PAINT = "first paint (screen on the window)";
 
-type Summary = { firstPaintMs: number; rssKb: number; pssKb: number };
+type Contender = { label: string; command: string[]; ready: string; runs: WindowRun[] };
 
-function summarise(runs: LoginRun[]): Summary {
-  return {
-    firstPaintMs: median(runs.map((r) => r.firstPaintMs)),
-    rssKb: median(runs.map((r) => r.memory.rssKb)),
-    pssKb: median(runs.map((r) => r.memory.pssKb)),
-  };
+// The floor as the engine sets it up by default, and on the host's path for a machine without GPU.
+const contenders: Contender[] = [
+  { label: "minimal window", command: [MINIMAL_WINDOW], ready: "document_loaded", runs: [] },
+  { label: "host", command: [APP_BINARY], ready: "first_paint_reported", runs: [] },
+  {
+    label: "minimal window, software drawing",
+    command: [MINIMAL_WINDOW, "--software"],
+    ready: "document_loaded",
+    runs: [],
+  },
+];
+for (const program of (process.env.VARNIK_BENCH_BEFORE ?? "").split(":").filter(Boolean)) {
+  contenders.push({
+    label: `earlier host ${program}`,
+    command: [path.resolve(program)],
+    ready: "first_paint_reported",
+    runs: [],
+  });
 }
 
-function memoryLine(label: string, memory: Pick<Memory, "rssKb" | "pssKb">): string {
-  return `${label}: RSS ${mb(memory.rssKb)}, PSS ${mb(memory.pssKb)}`;
-}
-
-async function repeat<T>(times: number, run: () => Promise<T>): Promise<T[]> {
-  const results: T[] = [];
-  for (let i = 0; i < times; i += 1) results.push(await run());
-  return results;
+function memoryLines(memories: Memory[]): string[] {
+  const m = (pick: (memory: Memory) => number) => mb(median(memories.map(pick)));
+  const lines = [
+    `summed: PSS as if alone ${m((x) => x.alonePssKb)}; PSS ${m((x) => x.pssKb)} (private ${m((x) => x.privateKb)}), RSS ${m((x) => x.rssKb)}, ${memories[0].processes} processes`,
+  ];
+  for (const role of ROLES) {
+    if (memories.every((memory) => memory.byRole[role].rssKb === 0)) continue;
+    lines.push(
+      `  ${role.padEnd(14)} alone ${m((x) => x.byRole[role].alonePssKb).padStart(9)}, PSS ${m((x) => x.byRole[role].pssKb).padStart(9)}, private ${m((x) => x.byRole[role].privateKb).padStart(9)}, shared share ${mb(median(memories.map((x) => x.byRole[role].pssKb - x.byRole[role].privateKb))).padStart(9)}`,
+    );
+  }
+  return lines;
 }
 
 function strippedSize(binary: string): number | undefined {
@@ -47,50 +68,71 @@ function strippedSize(binary: string): number | undefined {
   }
 }
 
-function chromiumAvailable(): boolean {
-  return spawnSync("chromium", ["--version"], { stdio: "ignore" }).status === 0;
+// Alternating order spreads the machine's other load over every contender.
+for (let round = 0; round < RUNS; round += 1) {
+  const order = round % 2 ? [...contenders].reverse() : contenders;
+  for (const contender of order) {
+    contender.runs.push(await watchedRun(contender.command, contender.ready, IDLE_MS));
+  }
 }
 
-const hostRuns = await repeat(RUNS, () => hostLoginRun(IDLE_MS));
-const host = summarise(hostRuns);
-const shell = await repeat(SHELL_RUNS, () => hostShellRun(IDLE_MS));
-const shellMemory = {
-  rssKb: median(shell.map((m) => m.rssKb)),
-  pssKb: median(shell.map((m) => m.pssKb)),
-};
-const processes = hostRuns[0].memory.processes;
+const firstPaint = (c: Contender) => median(c.runs.map((r) => r.milestones[FIRST_PAINT]));
+for (const contender of RUNS > 0 ? contenders : []) {
+  console.log(`${contender.label}, ${RUNS} starts (medians, ms from process start)`);
+  const names = new Set(contender.runs.flatMap((r) => Object.keys(r.milestones)));
+  const rows = [...names]
+    .map((name) => [name, median(contender.runs.map((r) => r.milestones[name] ?? NaN))] as const)
+    .sort((a, b) => a[1] - b[1]);
+  for (const [name, ms] of rows) console.log(`  ${name.padEnd(36)} ${ms.toFixed(0).padStart(6)}`);
+  console.log(
+    `  first paint per run: ${contender.runs.map((r) => r.milestones[FIRST_PAINT].toFixed(0)).join(", ")}`,
+  );
+  console.log("  idle on the login screen:");
+  for (const line of memoryLines(contender.runs.map((r) => r.memory))) console.log(`    ${line}`);
+}
+const floors = contenders.filter((c) => c.command[0] === MINIMAL_WINDOW);
+const hosts = contenders.filter((c) => c.command[0] !== MINIMAL_WINDOW);
+for (const host of RUNS > 0 ? hosts : []) {
+  for (const floor of floors) {
+    const pss = (c: Contender, pick: (m: Memory) => number) =>
+      median(c.runs.map((r) => pick(r.memory)));
+    console.log(
+      `${host.label} / ${floor.label}: first paint ${ratio(firstPaint(host), firstPaint(floor))}, PSS ${ratio(
+        pss(host, (m) => m.pssKb),
+        pss(floor, (m) => m.pssKb),
+      )}, PSS as if alone ${ratio(
+        pss(host, (m) => m.alonePssKb),
+        pss(floor, (m) => m.alonePssKb),
+      )}`,
+    );
+  }
+}
 
-console.log(
-  `host, ${RUNS} starts (medians; ${processes} processes: host and its web view processes)`,
-);
-console.log(
-  `  first paint of the login screen: ${host.firstPaintMs.toFixed(0)} ms from process start`,
-);
-console.log(`  runs: ${hostRuns.map((r) => r.firstPaintMs.toFixed(0)).join(", ")} ms`);
-console.log(`  ${memoryLine("idle on the login screen", host)}`);
-console.log(`  ${memoryLine(`idle in the shell (${SHELL_RUNS} sign-ins)`, shellMemory)}`);
-const size = statSync(APP_BINARY).size;
+const shell: { signedIn: Memory; afterUse: Memory }[] = [];
+for (let i = 0; i < SHELL_RUNS; i += 1) shell.push(await hostShellRun(IDLE_MS, USE_ROUNDS));
+if (SHELL_RUNS > 0) {
+  console.log(`host in the shell, ${SHELL_RUNS} sign-ins (medians)`);
+  console.log("  idle after sign-in:");
+  for (const line of memoryLines(shell.map((s) => s.signedIn))) console.log(`    ${line}`);
+  console.log(`  idle after ${USE_ROUNDS} rounds through every rail page:`);
+  for (const line of memoryLines(shell.map((s) => s.afterUse))) console.log(`    ${line}`);
+}
+
 const stripped = strippedSize(APP_BINARY);
 console.log(
-  `  executable: ${mb(size / 1024)}${stripped ? `, ${mb(stripped / 1024)} stripped` : ""}`,
+  `executable: ${mb(statSync(APP_BINARY).size / 1024)}${stripped ? `, ${mb(stripped / 1024)} stripped` : ""}`,
 );
 
-if (!chromiumAvailable()) {
-  console.log("baseline skipped: Chromium is not installed (apt-get install -y chromium)");
+if (RUNS === 0) {
+  // only the shell was asked for
+} else if (spawnSync("chromium", ["--version"], { stdio: "ignore" }).status !== 0) {
+  console.log("Chromium baseline skipped: not installed (apt-get install -y chromium)");
 } else {
-  const chromiumRuns = await repeat(RUNS, () => chromiumLoginRun(UI_DIR, IDLE_MS));
-  const chromium = summarise(chromiumRuns);
-  const chromiumProcesses = chromiumRuns[0].memory.processes;
-  console.log(
-    `Chromium app mode, same UI build, ${RUNS} starts (medians; ${chromiumProcesses} processes)`,
-  );
-  console.log(
-    `  first paint of the login screen: ${chromium.firstPaintMs.toFixed(0)} ms from spawn`,
-  );
-  console.log(`  ${memoryLine("idle on the login screen", chromium)}`);
-  console.log("host / Chromium");
-  console.log(`  first paint ${ratio(host.firstPaintMs, chromium.firstPaintMs)}`);
-  console.log(
-    `  RSS ${ratio(host.rssKb, chromium.rssKb)}, PSS ${ratio(host.pssKb, chromium.pssKb)}`,
-  );
+  const runs = [];
+  for (let i = 0; i < RUNS; i += 1) runs.push(await chromiumLoginRun(UI_DIR, IDLE_MS));
+  const chromiumPaint = median(runs.map((r) => r.firstPaintMs));
+  console.log(`Chromium app mode, same UI build, ${RUNS} starts (page marker, not pixels)`);
+  console.log(`  first paint of the login screen: ${chromiumPaint.toFixed(0)} ms from spawn`);
+  for (const line of memoryLines(runs.map((r) => r.memory))) console.log(`  ${line}`);
+  console.log(`host / Chromium first paint ${ratio(firstPaint(hosts[0]), chromiumPaint)}`);
 }

@@ -7,8 +7,9 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { stopProcess } from "../../e2e/support/demoBackend";
 import { sleep } from "./figures";
-import { allGone, descendantsAndSelf, treeMemory } from "./processMemory";
-import type { LoginRun } from "./hostRuns";
+import { allGone, descendantsAndSelf, treeMemory, type Memory } from "./processMemory";
+
+export type LoginRun = { firstPaintMs: number; memory: Memory };
 
 const STAND_IN_HOST = `<script>
 window.webkit = { messageHandlers: { varnik: { postMessage(message) {

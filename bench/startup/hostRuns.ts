@@ -1,56 +1,28 @@
-// Starts of the real host: in benchmark mode for the login screen, and driven
-// through WebDriver into the shell.
-import { spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
-import { startDemoBackend, stopProcess } from "../../e2e/support/demoBackend";
-import { setFirstPin, signIn, waitForUsableShell } from "../../e2e/support/flows";
+// The real host driven through WebDriver into the shell, and a shortened
+// "hour of use" there: every rail page opened again and again.
+import type { WebDriver } from "selenium-webdriver";
+import { startDemoBackend } from "../../e2e/support/demoBackend";
+import { RAIL_PAGES, setFirstPin, signIn, waitForUsableShell } from "../../e2e/support/flows";
 import { APP_BINARY } from "../../e2e/support/paths";
 import { processesOf } from "../../e2e/support/processes";
 import { quitQuietly, startAppLauncher } from "../../e2e/support/webKitDriver";
+import { openRailPage } from "../../e2e/support/workbenchFlows";
 import { sleep } from "./figures";
-import { allGone, descendantsAndSelf, treeMemory, type Memory } from "./processMemory";
+import { treeMemory, type Memory } from "./processMemory";
 
-export type LoginRun = { firstPaintMs: number; memory: Memory };
+export type ShellRun = { signedIn: Memory; afterUse: Memory };
 
-async function waitForFile(file: string, timeoutMs: number): Promise<string> {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    if (existsSync(file)) return readFileSync(file, "utf8");
-    await sleep(10);
-  }
-  throw new Error(`no ${file} after ${timeoutMs} ms`);
-}
-
-/** One start in benchmark mode, with its own empty data and runtime folders. */
-export async function hostLoginRun(idleMs: number): Promise<LoginRun> {
-  const folder = mkdtempSync(path.join(tmpdir(), "varnik-bench-"));
-  const runtime = path.join(folder, "runtime");
-  mkdirSync(runtime, { mode: 0o700 });
-  const firstPaintFile = path.join(folder, "first-paint");
-  const env: NodeJS.ProcessEnv = {
-    ...process.env,
-    VARNIK_FIRST_PAINT_FILE: firstPaintFile,
-    XDG_DATA_HOME: path.join(folder, "data"),
-    XDG_RUNTIME_DIR: runtime,
-  };
-  delete env.VARNIK_AUTOMATION;
-  const app = spawn(APP_BINARY, [], { env, stdio: "ignore" });
-  try {
-    const firstPaintMs = Number((await waitForFile(firstPaintFile, 30_000)).trim());
-    await sleep(idleMs);
-    return { firstPaintMs, memory: treeMemory(app.pid ?? 0) };
-  } finally {
-    const tree = descendantsAndSelf(app.pid ?? 0);
-    await stopProcess(app);
-    await allGone(tree);
-    rmSync(folder, { recursive: true, force: true });
+async function openEveryPage(driver: WebDriver, rounds: number): Promise<void> {
+  for (let round = 0; round < rounds; round += 1) {
+    for (const label of RAIL_PAGES) {
+      await openRailPage(driver, label);
+      await sleep(250);
+    }
   }
 }
 
-/** Signs in through WebDriver, sets the lock password, and measures the idle shell. */
-export async function hostShellRun(idleMs: number): Promise<Memory> {
+/** Signs in, sets the lock password, measures the idle shell, uses it, and measures again. */
+export async function hostShellRun(idleMs: number, rounds: number): Promise<ShellRun> {
   const backend = await startDemoBackend("bench-shell");
   const launcher = await startAppLauncher("bench-shell");
   const driver = await launcher.launch();
@@ -60,7 +32,10 @@ export async function hostShellRun(idleMs: number): Promise<Memory> {
     await waitForUsableShell(driver);
     await sleep(idleMs);
     const [app] = processesOf(APP_BINARY);
-    return treeMemory(app);
+    const signedIn = treeMemory(app);
+    await openEveryPage(driver, rounds);
+    await sleep(idleMs);
+    return { signedIn, afterUse: treeMemory(app) };
   } finally {
     await quitQuietly(driver);
     await launcher.stop();

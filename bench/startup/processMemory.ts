@@ -1,30 +1,44 @@
-// Summed resident (RSS) and proportional (PSS) memory of a process and all
-// its descendants, from /proc/<pid>/smaps_rollup.
+// Resident (RSS) and proportional (PSS) memory of a process and all its
+// descendants, from /proc/<pid>/smaps_rollup, summed and by role.
 import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { appSetPss } from "./appSetMemory";
 
-export type Memory = { rssKb: number; pssKb: number; processes: number };
+export type Role = "host" | "web" | "network" | "accessibility" | "other";
+export const ROLES: Role[] = ["host", "web", "network", "accessibility", "other"];
 
-function parentOf(pid: number): number | undefined {
+/**
+ * PSS split into what is the process's own (private) and its share of pages used with others;
+ * `alonePssKb` divides shared pages only among the app's own processes (see appSetMemory.ts).
+ */
+export type Figures = { rssKb: number; pssKb: number; privateKb: number; alonePssKb: number };
+export type Memory = Figures & { processes: number; byRole: Record<Role, Figures> };
+
+function statFields(pid: number): { name: string; parent: number } | undefined {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-    return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+    const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+    return { name, parent: Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) };
   } catch {
     return undefined;
   }
 }
 
-export function descendantsAndSelf(root: number): number[] {
-  const parents = new Map<number, number>();
+function allProcesses(): Map<number, { name: string; parent: number }> {
+  const processes = new Map<number, { name: string; parent: number }>();
   for (const name of readdirSync("/proc")) {
     if (!/^\d+$/.test(name)) continue;
-    const parent = parentOf(Number(name));
-    if (parent !== undefined) parents.set(Number(name), parent);
+    const fields = statFields(Number(name));
+    if (fields) processes.set(Number(name), fields);
   }
-  const tree = new Set([root]);
+  return processes;
+}
+
+function descendantsIn(processes: Map<number, { parent: number }>, roots: number[]): number[] {
+  const tree = new Set(roots);
   let grew = true;
   while (grew) {
     grew = false;
-    for (const [pid, parent] of parents) {
+    for (const [pid, { parent }] of processes) {
       if (!tree.has(pid) && tree.has(parent)) {
         tree.add(pid);
         grew = true;
@@ -34,29 +48,83 @@ export function descendantsAndSelf(root: number): number[] {
   return [...tree];
 }
 
-function rollup(pid: number): { rss: number; pss: number } | undefined {
+export function descendantsAndSelf(root: number): number[] {
+  return descendantsIn(allProcesses(), [root]);
+}
+
+function sessionBusOf(pid: number): string | undefined {
   try {
-    const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-    const field = (name: string) =>
-      Number(new RegExp(`^${name}:\\s+(\\d+) kB`, "m").exec(text)?.[1] ?? 0);
-    return { rss: field("Rss"), pss: field("Pss") };
+    const environment = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
+    return environment.find((entry) => entry.startsWith("DBUS_SESSION_BUS_ADDRESS="));
   } catch {
     return undefined;
   }
 }
 
-export function treeMemory(root: number): Memory {
-  let rssKb = 0;
-  let pssKb = 0;
-  let processes = 0;
-  for (const pid of descendantsAndSelf(root)) {
-    const figures = rollup(pid);
-    if (!figures) continue;
-    rssKb += figures.rss;
-    pssKb += figures.pss;
-    processes += 1;
+/**
+ * The accessibility helpers an app's first start activates on this run's
+ * D-Bus session: the bus launcher, its own bus and the registry. The session
+ * bus detaches them, so they are found by the session they belong to.
+ */
+function accessibilityHelpers(processes: Map<number, { name: string; parent: number }>): number[] {
+  const ours = `DBUS_SESSION_BUS_ADDRESS=${process.env.DBUS_SESSION_BUS_ADDRESS ?? ""}`;
+  const helpers = [...processes]
+    .filter(([pid, { name }]) => name.startsWith("at-spi") && sessionBusOf(pid) === ours)
+    .map(([pid]) => pid);
+  return descendantsIn(processes, helpers);
+}
+
+function roleOf(name: string, isRoot: boolean): Role {
+  if (isRoot) return "host";
+  if (name.startsWith("WebKitWebProces")) return "web";
+  if (name.startsWith("WebKitNetworkPr")) return "network";
+  return "other";
+}
+
+function rollup(pid: number): Omit<Figures, "alonePssKb"> | undefined {
+  try {
+    const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+    const field = (name: string) =>
+      Number(new RegExp(`^${name}:\\s+(\\d+) kB`, "m").exec(text)?.[1] ?? 0);
+    return {
+      rssKb: field("Rss"),
+      pssKb: field("Pss"),
+      privateKb: field("Private_Clean") + field("Private_Dirty"),
+    };
+  } catch {
+    return undefined;
   }
-  return { rssKb, pssKb, processes };
+}
+
+const zero = (): Figures => ({ rssKb: 0, pssKb: 0, privateKb: 0, alonePssKb: 0 });
+
+function add(into: Figures, figures: Figures): void {
+  into.rssKb += figures.rssKb;
+  into.pssKb += figures.pssKb;
+  into.privateKb += figures.privateKb;
+  into.alonePssKb += figures.alonePssKb;
+}
+
+/** The app's tree and the accessibility helpers it brought up, by role. */
+export function treeMemory(root: number): Memory {
+  const processes = allProcesses();
+  const byRole = Object.fromEntries(ROLES.map((role) => [role, zero()])) as Record<Role, Figures>;
+  const total = { ...zero(), processes: 0, byRole };
+  const helpers = accessibilityHelpers(processes);
+  const pids = [...new Set([...descendantsIn(processes, [root]), ...helpers])];
+  const alone = appSetPss(pids);
+  for (const pid of pids) {
+    const rolled = rollup(pid);
+    if (!rolled) continue;
+    const figures = { ...rolled, alonePssKb: alone.get(pid) ?? rolled.pssKb };
+    const role = helpers.includes(pid)
+      ? "accessibility"
+      : roleOf(processes.get(pid)?.name ?? "", pid === root);
+    add(byRole[role], figures);
+    add(total, figures);
+    total.processes += 1;
+  }
+  return total;
 }
 
 /** Waits until none of `pids` runs any more; children outlive their parent briefly. */

@@ -1,12 +1,15 @@
-import { reportFirstPaint } from "./firstPaint";
+import { markStartUp, reportFirstPaint } from "./firstPaint";
 import { callsOf, fakeHost } from "./testing/fakeHost";
 
 vi.mock("./host");
 
-it("reports once per run and swallows the refusal outside automation", async () => {
+it("reports once per run with the start-up marks and swallows the refusal outside automation", async () => {
   fakeHost();
+  markStartUp("first_render");
   reportFirstPaint();
   reportFirstPaint();
   await Promise.resolve();
-  expect(callsOf("report_first_paint")).toEqual([{}]);
+  const calls = callsOf("report_first_paint") as { marks: Record<string, number>; now: number }[];
+  expect(calls).toHaveLength(1);
+  expect(calls[0].marks.first_render).toBeLessThanOrEqual(calls[0].now);
 });

@@ -10,10 +10,10 @@
 
 namespace varnik {
 
-std::string device_name(std::string_view hostname_output) {
+std::string device_name(std::string_view host_name) {
     static constexpr std::string_view kPrefix = "Varnik电脑端";
     const std::string_view name =
-        is_valid_utf8(hostname_output) ? trim_whitespace(hostname_output) : std::string_view();
+        is_valid_utf8(host_name) ? trim_whitespace(host_name) : std::string_view();
     if (name.empty()) {
         return std::string(kPrefix);
     }

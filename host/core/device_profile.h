@@ -16,9 +16,9 @@ struct DeviceProfile {
 
 inline constexpr std::string_view kDeviceIdFileName = "device-id";
 
-// "Varnik电脑端 · " + the trimmed output of `hostname`, or "Varnik电脑端"
-// when the output is empty or not UTF-8.
-std::string device_name(std::string_view hostname_output);
+// "Varnik电脑端 · " + the trimmed host name of the machine, or "Varnik电脑端"
+// when it is empty or not UTF-8.
+std::string device_name(std::string_view host_name);
 
 // Version-4 UUID text from 16 random bytes.
 std::string format_uuid_v4(std::array<std::uint8_t, 16> bytes);

@@ -1,6 +1,6 @@
 import { useEffect, useState, type FormEvent } from "react";
 import { errorMessage } from "../apiError";
-import { reportFirstPaint } from "../firstPaint";
+import { markStartUp, reportFirstPaint } from "../firstPaint";
 import type { Session } from "../session";
 import { Banner } from "../ui/Banner";
 import { DocumentViewer } from "./DocumentViewer";
@@ -18,6 +18,7 @@ export function LoginScreen({ onSignedIn }: { onSignedIn: (session: Session) => 
   const [busy, setBusy] = useState(false);
 
   useEffect(() => {
+    markStartUp("first_render");
     // A frame callback runs just before the paint; the task queued from it runs after it.
     let timer = 0;
     const frame = requestAnimationFrame(() => {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_description.h"
+#include "render_node.h"
 #include "window_icon.h"
 
 namespace varnik::linux_host {
@@ -36,6 +37,19 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     return TRUE;
 }
 
+// The page lets go of caches once it holds more than a working screen needs,
+// and more eagerly further up; it is never ended for its size.
+WebKitMemoryPressureSettings* web_process_memory_pressure() {
+    constexpr guint kLimitMegabytes = 240;
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(settings, kLimitMegabytes);
+    // Strict first: each threshold must stay below the next one up.
+    webkit_memory_pressure_settings_set_strict_threshold(settings, 0.7);
+    webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.5);
+    webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
+    return settings;
+}
+
 }  // namespace
 
 WebKitWebContext* create_web_context(const std::optional<std::filesystem::path>& data_folder) {
@@ -48,8 +62,14 @@ WebKitWebContext* create_web_context(const std::optional<std::filesystem::path>&
     } else {
         manager = webkit_website_data_manager_new_ephemeral();
     }
-    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    WebKitMemoryPressureSettings* pressure = web_process_memory_pressure();
+    auto* context =
+        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                        "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
     g_object_unref(manager);
+    // One page that never navigates back or forward: no page cache, small memory caches.
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     const char* languages[] = {"zh-CN", nullptr};
     webkit_web_context_set_preferred_languages(context, languages);
     return context;
@@ -75,6 +95,15 @@ MainWindow create_main_window(WebKitWebContext* context, bool automated) {
     g_object_unref(content);
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+    // Without a GPU, compositing would go through software GL; drawing on the
+    // CPU directly starts sooner and keeps far less memory.
+    if (!has_gpu_render_node()) {
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
+    // The page's own background (--bg in look.css) until its first frame, so nothing flashes.
+    const GdkRGBA page_background{0xf7 / 255.0, 0xf6 / 255.0, 0xf3 / 255.0, 1.0};
+    webkit_web_view_set_background_color(view, &page_background);
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
     if (automated) {
         g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);

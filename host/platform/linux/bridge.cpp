@@ -89,7 +89,7 @@ bool is_first_paint_report(const nlohmann::json& message) {
 }  // namespace
 
 Bridge::Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers,
-               std::function<void()> on_first_paint)
+               std::function<void(const nlohmann::json&)> on_first_paint)
     : view_(view), state_(state), workers_(workers), on_first_paint_(std::move(on_first_paint)) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
@@ -117,7 +117,7 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
         text != nullptr ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
     g_free(text);
     if (on_first_paint_ && is_first_paint_report(message)) {
-        on_first_paint_();
+        on_first_paint_(message);
         pending->deliver(nlohmann::json::object());
         return;
     }

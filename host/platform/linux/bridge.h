@@ -20,7 +20,7 @@ namespace varnik::linux_host {
 class Bridge {
   public:
     Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers,
-           std::function<void()> on_first_paint = {});
+           std::function<void(const nlohmann::json&)> on_first_paint = {});
     ~Bridge() = default;
 
     Bridge(const Bridge&) = delete;
@@ -37,7 +37,7 @@ class Bridge {
     WebKitWebView* view_;
     HostState& state_;
     WorkerPool& workers_;
-    std::function<void()> on_first_paint_;
+    std::function<void(const nlohmann::json&)> on_first_paint_;
 };
 
 }  // namespace varnik::linux_host

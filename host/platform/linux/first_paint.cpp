@@ -1,67 +1,48 @@
 #include "first_paint.h"
 
 #include <time.h>
-#include <unistd.h>
 
-#include <charconv>
-#include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
 
 namespace varnik::linux_host {
-namespace {
 
-// Field 22 of /proc/self/stat, in clock ticks since boot; the fields are
-// counted after the command name, which may itself hold blanks.
-std::optional<long long> start_ticks() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto name_end = text.rfind(')');
-    if (name_end == std::string::npos) {
-        return std::nullopt;
-    }
-    std::istringstream fields(text.substr(name_end + 1));
-    std::string field;
-    for (int index = 3; index <= 22 && fields >> field; ++index) {
-        if (index == 22) {
-            long long ticks = 0;
-            const auto [end, ec] =
-                std::from_chars(field.data(), field.data() + field.size(), ticks);
-            if (ec != std::errc() || end != field.data() + field.size()) {
-                return std::nullopt;
-            }
-            return ticks;
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<double> milliseconds_since_process_start() {
-    const auto ticks = start_ticks();
-    const long ticks_per_second = ::sysconf(_SC_CLK_TCK);
+double monotonic_milliseconds() {
     timespec now{};
-    if (!ticks || ticks_per_second <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
-        return std::nullopt;
-    }
-    const double now_ms = static_cast<double>(now.tv_sec) * 1000.0 + now.tv_nsec / 1e6;
-    return now_ms - static_cast<double>(*ticks) * 1000.0 / static_cast<double>(ticks_per_second);
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-bool write_first_paint(const std::filesystem::path& file, double milliseconds) {
-    const std::filesystem::path part = file.string() + ".part";
-    {
-        std::ofstream out(part, std::ios::trunc);
-        out << std::llround(milliseconds) << "\n";
-        if (!out) {
-            return false;
+StartUpMilestones::StartUpMilestones(std::optional<std::filesystem::path> file)
+    : file_(std::move(file)) {
+    if (file_) {
+        std::fclose(std::fopen(file_->c_str(), "w"));
+    }
+}
+
+void StartUpMilestones::mark(std::string_view name, double at) const {
+    if (!file_) {
+        return;
+    }
+    if (FILE* out = std::fopen(file_->c_str(), "a")) {
+        std::fprintf(out, "%.*s %.3f\n", static_cast<int>(name.size()), name.data(), at);
+        std::fclose(out);
+    }
+}
+
+void StartUpMilestones::mark_page(const nlohmann::json& report) const {
+    const double received = monotonic_milliseconds();
+    const auto args = report.value("args", nlohmann::json::object());
+    const auto marks = args.value("marks", nlohmann::json::object());
+    const auto page_now = args.find("now");
+    if (marks.is_object() && page_now != args.end() && page_now->is_number()) {
+        for (const auto& [name, at] : marks.items()) {
+            if (at.is_number()) {
+                mark(name, received - (page_now->get<double>() - at.get<double>()));
+            }
         }
     }
-    std::error_code error;
-    std::filesystem::rename(part, file, error);
-    return !error;
+    mark("first_paint_reported", received);
 }
 
 }  // namespace varnik::linux_host

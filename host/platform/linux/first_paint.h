@@ -2,15 +2,29 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 namespace varnik::linux_host {
 
-// Milliseconds from this process's start, as the kernel counts it (so the
-// time spent loading libraries before main() is included), to now.
-std::optional<double> milliseconds_since_process_start();
+// CLOCK_MONOTONIC in milliseconds: the clock the start-up benchmark reads too.
+double monotonic_milliseconds();
 
-// Writes the figure as one line of text; replaced whole so a reader never
-// sees half of it.
-bool write_first_paint(const std::filesystem::path& file, double milliseconds);
+// Start-up milestones for the benchmark, one "name milliseconds" line each,
+// appended to the file as they happen. Without a file nothing is written.
+class StartUpMilestones {
+  public:
+    explicit StartUpMilestones(std::optional<std::filesystem::path> file);
+
+    void mark(std::string_view name, double at = monotonic_milliseconds()) const;
+
+    // The page's own marks come as `performance.now()` values beside the
+    // page's `now` at sending; they are moved onto this process's clock.
+    void mark_page(const nlohmann::json& report) const;
+
+  private:
+    std::optional<std::filesystem::path> file_;
+};
 
 }  // namespace varnik::linux_host

@@ -4,7 +4,8 @@
 
 namespace varnik::linux_host {
 
-// Standard output of the `hostname` command; empty when it cannot be run.
-std::string hostname_output();
+// The machine's host name as the kernel holds it (what the `hostname`
+// command prints), read without starting a program; empty when unknown.
+std::string machine_host_name();
 
 }  // namespace varnik::linux_host

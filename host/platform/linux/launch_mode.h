@@ -15,7 +15,7 @@ struct LaunchMode {
     // VARNIK_DATA_DIR, honoured only in automation mode: keeps test runs out
     // of the user's own data folder.
     std::optional<std::filesystem::path> data_folder;
-    // VARNIK_FIRST_PAINT_FILE (benchmark mode): where the start-up time goes.
+    // VARNIK_FIRST_PAINT_FILE (benchmark mode): where the start-up milestones go.
     std::optional<std::filesystem::path> first_paint_file;
 
     bool answers_first_paint() const { return automation || first_paint_file.has_value(); }

@@ -75,20 +75,34 @@ AppDescription build_description_on_large_stack() {
     return description;
 }
 
-// Recorded once, in automation and benchmark modes only.
-std::function<void()> first_paint_recorder(const LaunchMode& mode) {
+// Answered once, in automation and benchmark modes only.
+std::function<void(const nlohmann::json&)> first_paint_recorder(
+    const LaunchMode& mode, const StartUpMilestones& milestones) {
     if (!mode.answers_first_paint()) {
         return {};
     }
-    return [file = mode.first_paint_file, recorded = false]() mutable {
-        if (recorded || !file) {
-            return;
-        }
-        recorded = true;
-        if (const auto milliseconds = milliseconds_since_process_start()) {
-            write_first_paint(*file, *milliseconds);
+    return [&milestones, recorded = false](const nlohmann::json& report) mutable {
+        if (!recorded) {
+            recorded = true;
+            milestones.mark_page(report);
         }
     };
+}
+
+void mark_start_up_milestones(const MainWindow& window, const StartUpMilestones& milestones) {
+    g_signal_connect(window.window, "map-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                         static_cast<const StartUpMilestones*>(data)->mark("window_mapped");
+                         return FALSE;
+                     }),
+                     const_cast<StartUpMilestones*>(&milestones));
+    g_signal_connect(window.view, "load-changed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                         if (event == WEBKIT_LOAD_FINISHED) {
+                             static_cast<const StartUpMilestones*>(data)->mark("document_loaded");
+                         }
+                     }),
+                     const_cast<StartUpMilestones*>(&milestones));
 }
 
 std::string instance_guard_parent(const LaunchMode& mode) {
@@ -108,6 +122,7 @@ int run() {
         fail_start(problem);
     }
     const LaunchMode& launch = *mode;
+    const StartUpMilestones milestones(launch.first_paint_file);
     GtkWindow* main_window = nullptr;
     SingleInstance::Role role{};
     const auto guard = SingleInstance::claim(
@@ -126,13 +141,32 @@ int run() {
     if (!gtk_init_check(nullptr, nullptr)) {
         fail_start("error while running VarnikCRM");
     }
+    milestones.mark("gtk_ready");
 
     auto data_folder = launch.automation ? launch.data_folder : application_data_folder();
     // The stored session names the user and their rights: never readable by others.
     if (data_folder && !make_private_folder(*data_folder)) {
         data_folder.reset();
     }
-    DeviceProfile device{"", device_name(hostname_output())};
+    // The web view's processes start first; the rest of the host is built
+    // while they load, and is ready before the loop delivers any message.
+    WebKitWebContext* context = create_web_context(data_folder);
+    register_asset_scheme(context, description.assets);
+    save_downloads_to_user_folder(context);
+    const MainWindow window = create_main_window(context, launch.automation);
+    main_window = window.window;
+    if (launch.first_paint_file) {
+        mark_start_up_milestones(window, milestones);
+    }
+    show_notifications_on_desktop(context, window.view);
+    if (launch.automation) {
+        allow_automation(context, window.view);
+    }
+    webkit_web_view_load_uri(
+        window.view,
+        (std::string(app::kAssetOrigin) + "/" + std::string(app::kEntryDocument)).c_str());
+
+    DeviceProfile device{"", device_name(machine_host_name())};
     device.id = load_or_create_device_id(data_folder);
 
     ClientOptions options;
@@ -153,22 +187,10 @@ int run() {
     state.update = &update;
     WorkerPool workers(kWorkerThreads);
 
-    WebKitWebContext* context = create_web_context(data_folder);
-    register_asset_scheme(context, description.assets);
-    save_downloads_to_user_folder(context);
-    const MainWindow window = create_main_window(context, launch.automation);
-    main_window = window.window;
-    show_notifications_on_desktop(context, window.view);
-    if (launch.automation) {
-        allow_automation(context, window.view);
-    }
-    Bridge bridge(window.view, state, workers, first_paint_recorder(launch));
+    Bridge bridge(window.view, state, workers, first_paint_recorder(launch, milestones));
     report_window_visibility(window.window, bridge);
     const UpdateEnvironment update_environment = linux_update_environment(bridge, data_folder);
     state.update_environment = &update_environment;
-    webkit_web_view_load_uri(
-        window.view,
-        (std::string(app::kAssetOrigin) + "/" + std::string(app::kEntryDocument)).c_str());
     gtk_widget_show_all(GTK_WIDGET(window.window));
     gtk_main();
 
