@@ -68,17 +68,30 @@ async function pageFlag(driver: WebDriver, name: string): Promise<void> {
 /** Notes in the page when each list answer comes back from the host, before the page sees it. */
 async function watchAnswers(driver: WebDriver): Promise<void> {
   await driver.executeScript(`
-    const handler = window.webkit.messageHandlers.varnik;
+    window.__answers = [];
+    // Held here, so the page keeps meeting this same wrapped handler object.
+    const handler = (window.__benchHandler = window.webkit.messageHandlers.varnik);
     const post = handler.postMessage.bind(handler);
     Object.defineProperty(handler, "postMessage", { configurable: true, value: (message) => {
       const reply = post(message);
-      if (message.cmd === "api_call" && message.args.path === "/orders")
-        reply.then(() => (window.__answerAt = performance.now()), () => undefined);
+      if (message.cmd === "api_call" && message.args.path === "/orders") {
+        const sent = performance.now();
+        reply.then(
+          () => window.__answers.push({ tab: message.args.query.tab, sent, at: performance.now() }),
+          () => undefined,
+        );
+      }
       return reply;
     } });`);
 }
 
-type ListRun = { answerMs: number; laidOutMs: number; paintedMs: number; drawn: number };
+type ListRun = {
+  answers: unknown[];
+  answerMs: number;
+  laidOutMs: number;
+  paintedMs: number;
+  drawn: number;
+};
 
 /**
  * Switches to 跟单中 and times, from the tab press: the list answer's arrival, the list in the
@@ -96,7 +109,7 @@ async function listRun(driver: WebDriver): Promise<ListRun> {
   );
   await driver.executeScript(
     `window.__listRun = undefined;
-    window.__answerAt = undefined;
+    window.__answers = [];
     const want = String(arguments[0]);
     const tab = [...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent === "跟单中");
     const start = performance.now();
@@ -107,7 +120,8 @@ async function listRun(driver: WebDriver): Promise<ListRun> {
       const laidOut = performance.now();
       requestAnimationFrame(() => setTimeout(() => {
         window.__listRun = {
-          answerMs: window.__answerAt - start,
+          answers: window.__answers,
+          answerMs: (window.__answers.find((a) => a.tab === "following")?.at ?? NaN) - start,
           laidOutMs: laidOut - start,
           paintedMs: performance.now() - start,
           drawn: document.querySelectorAll(".order-card").length,
@@ -185,6 +199,7 @@ async function main(): Promise<void> {
     for (let run = 0; run < RUNS; run += 1) {
       const before = backendListMs(0).lines;
       runs.push(await listRun(driver));
+      if (process.env.VARNIK_BENCH_DEBUG) console.log(runs[runs.length - 1]);
       await new Promise((resolve) => setTimeout(resolve, 200));
       backendMs.push(backendListMs(before).slowest);
       const host = await hostRun(driver, token);
