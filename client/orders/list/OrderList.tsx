@@ -105,7 +105,6 @@ export function OrderList(props: OrderListProps) {
         <ul
           ref={listRef}
           className="order-cards"
-          aria-label={`共 ${visible.length} 张订单`}
           data-count={visible.length}
           style={{ height: visible.length * pitch }}
           onKeyDown={onKeyDown}
