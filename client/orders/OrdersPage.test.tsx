@@ -136,6 +136,44 @@ describe("orders page", () => {
     expect(screen.getByRole("tab", { name: "待接单" })).toHaveAttribute("aria-selected", "true");
   });
 
+  it("draws a long list only near the view, pinned first, and walks it with the keys", async () => {
+    const many = Array.from({ length: 500 }, (_, i) => ({
+      id: 100 + i,
+      orderNo: `L-${i}`,
+      status: "order_pending_accept",
+      origin: `起点${i}`,
+      dest: "终点",
+      pinned: i === 321,
+    }));
+    serve({
+      "GET /orders": () => ({ items: many }),
+      "GET /orders/599": () => ({ order: many[499], followUps: [] }),
+    });
+    renderPage();
+    const cards = async () => Array.from(document.querySelectorAll<HTMLElement>(".order-card"));
+    await screen.findByText("起点321 → 终点");
+    const drawn = await cards();
+    expect(drawn.length).toBeLessThan(30);
+    expect(drawn[0].textContent).toContain("起点321");
+    expect(drawn.map((c) => c.tabIndex).filter((t) => t === 0)).toHaveLength(1);
+
+    act(() => drawn[0].focus());
+    fireEvent.keyDown(drawn[0], { key: "End" });
+    const last = screen.getByText("起点499 → 终点").closest("button")!;
+    expect(last).toHaveFocus();
+    expect(last.tabIndex).toBe(0);
+    fireEvent.keyDown(last, { key: "ArrowUp" });
+    expect(screen.getByText("起点498 → 终点").closest("button")).toHaveFocus();
+    fireEvent.keyDown(document.activeElement!, { key: "ArrowDown" });
+    // Only the card holding the focus is drawn so far from the view, so it is a new element.
+    const again = screen.getByText("起点499 → 终点").closest("button")!;
+    expect(again).toHaveFocus();
+    fireEvent.click(again);
+    await screen.findByRole("heading", { name: "起点499 → 终点" });
+    expect(again).toHaveAttribute("aria-current", "true");
+    expect((await cards()).length).toBeLessThan(30);
+  });
+
   it("shows the list failure and keeps the old list", async () => {
     let fail = false;
     serve({

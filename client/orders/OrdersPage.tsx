@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useRef, useState } from "react";
 import type { OrdersPageProps } from "../core/shell/pageProps";
 import { Banner } from "../core/ui/Banner";
 import { EmptyText } from "../core/ui/EmptyText";
@@ -15,6 +15,7 @@ import "./orders.css";
 export function OrdersPage({ session, focus, onFocusHandled }: OrdersPageProps) {
   const page = useOrdersPage(focus, onFocusHandled);
   const [entryOpen, setEntryOpen] = useState(false);
+  const listColumnRef = useRef<HTMLElement>(null);
   const inReviews = page.tab === "reviews";
   const review = page.reviews.find((r) => r.id === page.selectedReviewId);
 
@@ -52,7 +53,7 @@ export function OrdersPage({ session, focus, onFocusHandled }: OrdersPageProps) 
         </div>
       )}
       <div className="list-detail orders-split">
-        <section className="orders-list-column" aria-label="订单列表">
+        <section ref={listColumnRef} className="orders-list-column" aria-label="订单列表">
           {inReviews ? (
             <ReviewList
               reviews={page.reviews}
@@ -75,6 +76,7 @@ export function OrdersPage({ session, focus, onFocusHandled }: OrdersPageProps) 
                 onSubFilter={page.setSubFilter}
                 selectedId={page.selectedId}
                 onOpen={page.open}
+                scrollerRef={listColumnRef}
               />
             </>
           )}

@@ -52,6 +52,48 @@ describe("Dialog", () => {
     expect(closeOuter).not.toHaveBeenCalled();
   });
 
+  it("takes the keyboard into the box and gives it back to the opener when closed", () => {
+    function Page({ open }: { open: boolean }) {
+      return (
+        <>
+          <textarea aria-label="跟进" defaultValue="写了一半" />
+          <button type="button">联系结果</button>
+          {open && (
+            <Dialog title="联系结果" onClose={() => {}}>
+              <p>说明</p>
+              <input aria-label="备注" />
+              <button type="button">保存</button>
+            </Dialog>
+          )}
+        </>
+      );
+    }
+    const view = render(<Page open={false} />);
+    screen.getByRole("button", { name: "联系结果" }).focus();
+    view.rerender(<Page open />);
+    expect(screen.getByLabelText("备注")).toHaveFocus();
+    view.rerender(<Page open={false} />);
+    expect(screen.getByRole("button", { name: "联系结果" })).toHaveFocus();
+    expect(screen.getByLabelText("跟进")).toHaveValue("写了一半");
+  });
+
+  it("keeps a field that focuses itself, and Tab goes round inside the box", () => {
+    render(
+      <Dialog title="存货主" onClose={() => {}}>
+        <input aria-label="电话" />
+        <input aria-label="姓名" autoFocus />
+        <button type="button">保存</button>
+      </Dialog>,
+    );
+    expect(screen.getByLabelText("姓名")).toHaveFocus();
+    const save = screen.getByRole("button", { name: "保存" });
+    save.focus();
+    fireEvent.keyDown(save, { key: "Tab" });
+    expect(screen.getByRole("button", { name: "关闭" })).toHaveFocus();
+    fireEvent.keyDown(document.activeElement!, { key: "Tab", shiftKey: true });
+    expect(save).toHaveFocus();
+  });
+
   it("ignores Escape while the lock overlay makes it inert", () => {
     const onClose = vi.fn();
     render(

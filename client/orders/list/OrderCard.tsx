@@ -7,7 +7,15 @@ import type { Order } from "../orderRecord";
 import { statusTone } from "../statusTone";
 import { cardNumberLine, cardPartyLine, hasDeadlineText, routeTitle } from "./orderCard";
 
-type OrderCardProps = { order: Order; selected: boolean; onOpen: (id: number) => void };
+type OrderCardProps = {
+  order: Order;
+  /** Where the card sits in the list, which draws only the cards near the view. */
+  top: number;
+  selected: boolean;
+  /** Whether the card is the list's one tab stop. */
+  tabbable: boolean;
+  onOpen: (id: number) => void;
+};
 
 function isPastDeadline(order: Order): boolean {
   const remaining = remainingMs(order.deadlineAt);
@@ -38,13 +46,16 @@ function TimedStatusTag({ order }: { order: Order }) {
   return <StatusTag order={order} />;
 }
 
-export const OrderCard = memo(function OrderCard({ order, selected, onOpen }: OrderCardProps) {
+export const OrderCard = memo(function OrderCard(props: OrderCardProps) {
+  const { order, selected, onOpen } = props;
   const tone = statusTone(order);
   const classes = ["order-card", selected ? "selected" : "", order.pinned ? "pinned" : ""];
   return (
-    <li>
+    <li style={{ top: props.top }}>
       <button
         type="button"
+        data-order-id={order.id}
+        tabIndex={props.tabbable ? 0 : -1}
         className={classes.filter(Boolean).join(" ")}
         style={{ background: tone.background, borderLeftColor: tone.bar }}
         aria-current={selected ? "true" : undefined}
