@@ -98,6 +98,17 @@ export async function pressButton(driver: WebDriver, label: string): Promise<voi
   await clickText(driver, "button", label);
 }
 
+/** Picks a sub-filter of 跟单中 and waits until the list drawn is the filtered one. */
+export async function pickSubFilter(driver: WebDriver, label: string): Promise<void> {
+  await pressButton(driver, label);
+  await waitFor(
+    driver,
+    By.xpath(
+      `//div[@aria-label="跟单筛选"]/button[@aria-pressed="true"][normalize-space(.)="${label}"]`,
+    ),
+  );
+}
+
 /** A small real PNG for the receipt upload. */
 export function receiptImage(folder: string): string {
   const file = path.join(folder, "receipt.png");
