@@ -58,6 +58,8 @@ export async function openTab(driver: WebDriver, label: string): Promise<void> {
     driver,
     By.xpath(`//button[@role="tab"][@aria-selected="true"][normalize-space(.)="${label}"]`),
   );
+  // The tab's own list has come once the refresh button is no longer busy.
+  await waitFor(driver, By.xpath('//button[normalize-space(.)="刷新"][not(@disabled)]'));
 }
 
 /** The route titles of the cards now listed, top to bottom. */
