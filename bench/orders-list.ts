@@ -207,6 +207,11 @@ async function main(): Promise<void> {
       answerChars = host.chars;
     }
     const ticks = await tickCosts(driver);
+    await screenshot(driver, "bench-orders-top");
+    // Far down the list the cards there are drawn, and nothing else.
+    await driver.executeScript(`document.querySelector(".orders-list-column").scrollTop = 120000;`);
+    await driver.sleep(500);
+    await screenshot(driver, "bench-orders-scrolled");
     const total = runs.map((r) => r.paintedMs);
     const answer = runs.map((r) => r.answerMs);
     const page = runs.map((r) => r.laidOutMs - r.answerMs);

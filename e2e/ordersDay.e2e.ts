@@ -13,6 +13,7 @@ import {
   detailSubtitle,
   openCard,
   openTab,
+  pickSubFilter,
   pressButton,
   receiptImage,
   resumeShell,
@@ -71,7 +72,7 @@ describe("a staff member's day", () => {
 
   it("advances the logistics stages to the last", async () => {
     await openTab(driver, "跟单中");
-    await pressButton(driver, "已配车");
+    await pickSubFilter(driver, "已配车");
     await openCard(driver, 0);
     dealOrderNo = (await detailSubtitle(driver)).split(" · ")[0]!;
     for (let label = await stageButton(); label; label = await stageButton()) {
@@ -109,7 +110,7 @@ describe("a staff member's day", () => {
     await screenshot(driver, "orders-deal-submitted");
   });
   it("submits a correction", async () => {
-    await pressButton(driver, "找车");
+    await pickSubFilter(driver, "找车");
     await openCard(driver, 0);
     await pressButton(driver, "纠错");
     await waitFor(driver, By.css('section[role="dialog"] select'));
@@ -159,7 +160,7 @@ describe("a staff member's day", () => {
     await driver.wait(async () => (await copy.getText()) === "复制", 3_000);
   });
   it("shows backend text holding markup as text", async () => {
-    await pressButton(driver, "运输");
+    await pickSubFilter(driver, "运输");
     await driver.wait(
       async () =>
         (await driver.executeScript(

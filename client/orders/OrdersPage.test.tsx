@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import type { FocusRequest } from "../core/shell/navigation";
 import { apiCalls, callsOf, fakeHost, makeSession } from "../core/testing/fakeHost";
+import { ESTIMATED_ROW_PITCH } from "./list/listWindow";
 import { OrdersPage } from "./OrdersPage";
 
 vi.mock("../core/host");
@@ -172,6 +173,27 @@ describe("orders page", () => {
     await screen.findByRole("heading", { name: "起点499 → 终点" });
     expect(again).toHaveAttribute("aria-current", "true");
     expect((await cards()).length).toBeLessThan(30);
+  });
+
+  it("draws the cards that scrolling brings into view", async () => {
+    const many = Array.from({ length: 500 }, (_, i) => ({
+      id: 100 + i,
+      status: "order_pending_accept",
+      origin: `起点${i}`,
+      dest: "终点",
+    }));
+    serve({ "GET /orders": () => ({ items: many }) });
+    renderPage();
+    await screen.findByText("起点0 → 终点");
+    expect(screen.queryByText("起点60 → 终点")).not.toBeInTheDocument();
+    // No layout here: the column reports a 500-pixel view scrolled 60 estimated rows down.
+    const column = screen.getByRole("region", { name: "订单列表" });
+    const list = document.querySelector(".order-cards")!;
+    Object.defineProperty(column, "clientHeight", { value: 500 });
+    list.getBoundingClientRect = () => ({ top: -60 * ESTIMATED_ROW_PITCH }) as DOMRect;
+    fireEvent.scroll(column);
+    expect(await screen.findByText("起点60 → 终点")).toBeInTheDocument();
+    expect(screen.queryByText("起点1 → 终点")).not.toBeInTheDocument();
   });
 
   it("shows the list failure and keeps the old list", async () => {

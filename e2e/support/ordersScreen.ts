@@ -58,6 +58,8 @@ export async function openTab(driver: WebDriver, label: string): Promise<void> {
     driver,
     By.xpath(`//button[@role="tab"][@aria-selected="true"][normalize-space(.)="${label}"]`),
   );
+  // The tab's own list has come once the refresh button is no longer busy.
+  await waitFor(driver, By.xpath('//button[normalize-space(.)="刷新"][not(@disabled)]'));
 }
 
 /** The route titles of the cards now listed, top to bottom. */
@@ -96,6 +98,17 @@ export function bannerSaying(text: string): By {
 
 export async function pressButton(driver: WebDriver, label: string): Promise<void> {
   await clickText(driver, "button", label);
+}
+
+/** Picks a sub-filter of 跟单中 and waits until the list drawn is the filtered one. */
+export async function pickSubFilter(driver: WebDriver, label: string): Promise<void> {
+  await pressButton(driver, label);
+  await waitFor(
+    driver,
+    By.xpath(
+      `//div[@aria-label="跟单筛选"]/button[@aria-pressed="true"][normalize-space(.)="${label}"]`,
+    ),
+  );
 }
 
 /** A small real PNG for the receipt upload. */

@@ -104,7 +104,7 @@ export function OrderList(props: OrderListProps) {
       ) : (
         <ul
           ref={listRef}
-          className="order-cards"
+          className="order-cards windowed"
           data-count={visible.length}
           style={{ height: visible.length * pitch }}
           onKeyDown={onKeyDown}

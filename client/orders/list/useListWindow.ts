@@ -1,6 +1,6 @@
 // Follows the scrolling column and the height of one card, and keeps the drawn window of a long
 // list in state; it re-renders the list only when the window's rows change.
-import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import { ESTIMATED_ROW_PITCH, listWindow, scrollToShow, type ListWindow } from "./listWindow";
 
 type View = { scrolled: number; viewportHeight: number };
@@ -36,10 +36,12 @@ export function useListWindow(
 
   useLayoutEffect(update, [update, count, pitch]);
 
-  // Scrolling and resizing move the window at most once a frame.
-  useLayoutEffect(() => {
+  // Scrolling and resizing move the window at most once a frame. A passive effect: the column
+  // around the list gets its ref only after the list's own layout effects have run.
+  useEffect(() => {
     const scroller = scrollerRef.current;
     if (!scroller) return;
+    update();
     let frame = 0;
     const onScroll = () => {
       if (frame === 0)
