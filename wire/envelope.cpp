@@ -12,6 +12,13 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 
 CipherContext new_context() { return {EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free}; }
 
+// Looked up once: a lookup by name on every seal costs more than sealing a
+// small body.
+const EVP_CIPHER* aes_256_gcm() {
+    static const EVP_CIPHER* const fetched = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    return fetched != nullptr ? fetched : EVP_aes_256_gcm();
+}
+
 std::uint32_t read_u32_be(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
            std::uint32_t{p[3]};
@@ -27,7 +34,7 @@ bool gcm_decrypt(const EnvelopeKey& key, const std::uint8_t* nonce, const std::s
     int len = 0;
     plain.resize(cipher_size);
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+    if (EVP_DecryptInit_ex(ctx.get(), aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, 12, nullptr) != 1 ||
         EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) != 1 ||
         EVP_DecryptUpdate(ctx.get(), nullptr, &len,
@@ -76,7 +83,7 @@ Bytes seal_bytes(const EnvelopeKey& key, std::string_view method, std::string_vi
     int len = 0;
     std::uint8_t* cipher = out.data() + kEnvelopeHeaderSize;
     // AES-GCM with a valid key and nonce cannot fail short of memory exhaustion.
-    EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr);
+    EVP_EncryptInit_ex(ctx.get(), aes_256_gcm(), nullptr, nullptr, nullptr);
     EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, 12, nullptr);
     EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce.data());
     EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.data()),

@@ -141,9 +141,12 @@ void answer_stages(JSCContext* js) {
 }  // namespace
 }  // namespace varnik
 
-int main() {
+int main() try {
     JSCContext* js = jsc_context_new();
     varnik::answer_stages(js);
     g_object_unref(js);
     return 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "benchmark failed: %s\n", error.what());
+    return 1;
 }

@@ -27,7 +27,7 @@ std::string echo_answer(const RawRequest& request) {
 class Replies {
   public:
     AnswerHandler handler(std::string name) {
-        return [this, name = std::move(name)](Answer answer) {
+        return [this, name = std::move(name)](const Answer& answer) {
             std::lock_guard lock(mutex_);
             order_.push_back(name);
             replies_.emplace_back(name, test::tree_of(answer));

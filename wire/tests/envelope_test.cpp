@@ -167,7 +167,7 @@ TEST(Envelope, OpensEveryTextFormAsItsTreeWould) {
         R"({"v":1,"d":")" + d + R"(")",
         R"({"v":1,"d":")" + d + R"(",})",
         R"({"v":1 "d":")" + d + R"("})",
-        std::string("{\"v\":1,\"d\":\"") + d + "\"}\0x",
+        R"({"v":1,"d":")" + d + std::string("\"}\0x", 4),
         "\xEF\xBB\xBF{\"v\":1,\"d\":\"" + d + "\"}",
         R"({"v":1,"d":")" + d.substr(0, d.size() - 4) + "\n" + d.substr(d.size() - 4) + R"("})",
         R"([1,")" + d + R"("])",
