@@ -39,7 +39,7 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 // The page lets go of caches once it holds more than a working screen needs,
 // and more eagerly further up; it is never ended for its size.
 WebKitMemoryPressureSettings* web_process_memory_pressure() {
-    constexpr guint kLimitMegabytes = 240;
+    constexpr guint kLimitMegabytes = 200;
     WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(settings, kLimitMegabytes);
     // Strict first: each threshold must stay below the next one up.
