@@ -9,7 +9,11 @@ it("reports once per run with the start-up marks and swallows the refusal outsid
   reportFirstPaint();
   reportFirstPaint();
   await Promise.resolve();
-  const calls = callsOf("report_first_paint") as { marks: Record<string, number>; now: number }[];
+  const calls = callsOf("report_first_paint") as {
+    marks: Record<string, number>;
+    timeOrigin: number;
+  }[];
   expect(calls).toHaveLength(1);
-  expect(calls[0].marks.first_render).toBeLessThanOrEqual(calls[0].now);
+  expect(calls[0].marks.first_render).toBeLessThanOrEqual(performance.now());
+  expect(calls[0].timeOrigin).toBe(performance.timeOrigin);
 });

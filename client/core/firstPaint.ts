@@ -10,7 +10,7 @@ export function markStartUp(name: StartUpMark): void {
   performance.mark(PREFIX + name);
 }
 
-/** The page's marks in its own clock; the host moves them onto its clock with `now`. */
+/** The page's marks from its time origin; the host moves them onto its clock by `timeOrigin`. */
 function startUpMarks(): Record<string, number> {
   const marks: Record<string, number> = {};
   const script = performance
@@ -26,7 +26,8 @@ function startUpMarks(): Record<string, number> {
 export function reportFirstPaint(): void {
   if (reported) return;
   reported = true;
-  callHost("report_first_paint", { marks: startUpMarks(), now: performance.now() }).catch(
-    () => undefined,
-  );
+  callHost("report_first_paint", {
+    marks: startUpMarks(),
+    timeOrigin: performance.timeOrigin,
+  }).catch(() => undefined);
 }

@@ -6,7 +6,7 @@ import { callsOf, fakeHost } from "../testing/fakeHost";
 import { LoginScreen } from "./LoginScreen";
 
 vi.mock("../host");
-vi.mock("../firstPaint", () => ({ reportFirstPaint: vi.fn() }));
+vi.mock("../firstPaint", () => ({ markStartUp: vi.fn(), reportFirstPaint: vi.fn() }));
 
 const answer = {
   token: "t-new",

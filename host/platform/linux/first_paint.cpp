@@ -32,13 +32,17 @@ void StartUpMilestones::mark(std::string_view name, double at) const {
 
 void StartUpMilestones::mark_page(const nlohmann::json& report) const {
     const double received = monotonic_milliseconds();
+    timespec wall{};
+    ::clock_gettime(CLOCK_REALTIME, &wall);
+    const double wall_to_monotonic = static_cast<double>(wall.tv_sec) * 1000.0 +
+                                     static_cast<double>(wall.tv_nsec) / 1e6 - received;
     const auto args = report.value("args", nlohmann::json::object());
     const auto marks = args.value("marks", nlohmann::json::object());
-    const auto page_now = args.find("now");
-    if (marks.is_object() && page_now != args.end() && page_now->is_number()) {
+    const auto origin = args.find("timeOrigin");
+    if (marks.is_object() && origin != args.end() && origin->is_number()) {
         for (const auto& [name, at] : marks.items()) {
             if (at.is_number()) {
-                mark(name, received - (page_now->get<double>() - at.get<double>()));
+                mark(name, origin->get<double>() + at.get<double>() - wall_to_monotonic);
             }
         }
     }

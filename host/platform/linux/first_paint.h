@@ -19,8 +19,8 @@ class StartUpMilestones {
 
     void mark(std::string_view name, double at = monotonic_milliseconds()) const;
 
-    // The page's own marks come as `performance.now()` values beside the
-    // page's `now` at sending; they are moved onto this process's clock.
+    // The page's own marks come as milliseconds from the page's time origin
+    // (wall-clock milliseconds); they are moved onto the monotonic clock.
     void mark_page(const nlohmann::json& report) const;
 
   private:
