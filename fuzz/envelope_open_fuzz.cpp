@@ -1,7 +1,10 @@
 // Opening envelopes: any text as the envelope, and any bytes sealed inside a
 // well-formed one, must end in an answer or a reason, never in a crash; what
 // opens must be exactly what was sealed. The envelope's text read without a
-// tree, and the fast JSON check, must decide exactly as the general parser.
+// tree, and the fast JSON check, must decide exactly as the general parser
+// up to the nesting limit.
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "envelope.h"
@@ -13,6 +16,30 @@ constexpr wire::EnvelopeKey kKey = {7,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 
                                     16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
 constexpr std::int64_t kNow = 1767225600;
 constexpr std::string_view kPath = "/api/v1/orders/1/accept";
+
+// Deepest bracket level outside strings.
+std::size_t nesting(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 }  // namespace
 
@@ -39,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             wire::JsonFacts facts;
             const bool valid = wire::check_json_text(text, "ok", facts);
             const auto tree = nlohmann::json::parse(rest, nullptr, false);
+            if (!valid && !tree.is_discarded()) {
+                require(nesting(rest) > wire::kJsonMaxDepth);
+                break;
+            }
             require(valid == !tree.is_discarded());
             if (valid) {
                 require(nlohmann::json::parse(text, nullptr, false) == tree);

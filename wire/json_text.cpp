@@ -48,7 +48,8 @@ JsonText JsonText::from(const nlohmann::json& value) { return {print(value)}; }
 bool check_json_text(std::string& text, std::string_view flag, JsonFacts& facts) {
     thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
-    const bool fast = parser.parse(text).get(root) == simdjson::SUCCESS;
+    const auto error = parser.parse(text).get(root);
+    const bool fast = error == simdjson::SUCCESS;
     if (fast) {
         facts = facts_of(root, flag);
     }
@@ -57,6 +58,11 @@ bool check_json_text(std::string& text, std::string_view flag, JsonFacts& facts)
     }
     if (fast) {
         return true;
+    }
+    // Deeper than any real answer, and printing such a tree again would
+    // exhaust the stack.
+    if (error == simdjson::DEPTH_ERROR) {
+        return false;
     }
     // The fast parser refuses a few valid forms; the general one decides.
     const auto tree = nlohmann::json::parse(text, nullptr, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,12 @@ struct JsonFacts {
     bool flag = false;
 };
 
-// True when `text` is valid JSON: the strict grammar, UTF-8 throughout, a
-// leading byte-order mark allowed. The common form is checked in place and
-// left unchanged; the few forms only the general parser takes (a byte-order
-// mark, integers beyond 64 bits, nesting deeper than 1,024 levels) are
+inline constexpr std::size_t kJsonMaxDepth = 1024;
+
+// True when `text` is valid JSON nested at most kJsonMaxDepth levels: the
+// strict grammar, UTF-8 throughout, a leading byte-order mark allowed. The
+// common form is checked in place and left unchanged; the few forms only the
+// general parser takes (a byte-order mark, integers beyond 64 bits) are
 // printed again from its tree, so that `text` ends as plain JSON either way.
 bool check_json_text(std::string& text, std::string_view flag, JsonFacts& facts);
 

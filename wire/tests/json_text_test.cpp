@@ -12,10 +12,13 @@ struct Form {
     bool ok;
 };
 
-// The rule is exactly the general parser's; the fast checker decides the
-// usual forms and leaves the rest to it.
-TEST(JsonText, AcceptsWhatTheGeneralParserAcceptsAndNothingElse) {
-    const std::string deep = std::string(1500, '[') + std::string(1500, ']');
+std::string nested(std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+// The rule is the general parser's, nesting bounded; the fast checker decides
+// the usual forms and leaves the rest to it.
+TEST(JsonText, AcceptsWhatTheGeneralParserAcceptsUpToTheNestingLimit) {
     const Form forms[] = {
         {R"({"ok":true,"items":[{"n":"张三","w":12.5,"x":null}]})", true, true, true},
         {R"({"ok":false})", true, true, false},
@@ -33,7 +36,7 @@ TEST(JsonText, AcceptsWhatTheGeneralParserAcceptsAndNothingElse) {
         {R"({"ok":true,"big":123456789012345678901234567890})", true, true, true},
         {R"({"ok":true,"big":18446744073709551616})", true, true, true},
         {std::string("{\"ok\":true}\0tail", 16), true, true, true},
-        {deep, true, false, false},
+        {nested(kJsonMaxDepth), true, false, false},
         {"", false, false, false},
         {"\xEF\xBB\xBF", false, false, false},
         {"{\"ok\":true", false, false, false},
@@ -69,6 +72,15 @@ TEST(JsonText, AcceptsWhatTheGeneralParserAcceptsAndNothingElse) {
         EXPECT_EQ(text.find('\0'), std::string::npos) << name;
         EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF")) << name;
         EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json::parse(form.text)) << name;
+    }
+}
+
+// Deeper than any answer; printing such a tree again would exhaust the stack.
+TEST(JsonText, RefusesNestingDeeperThanTheLimit) {
+    for (const std::size_t levels : {kJsonMaxDepth + 1, std::size_t{100000}}) {
+        std::string text = nested(levels);
+        JsonFacts facts;
+        EXPECT_FALSE(check_json_text(text, "ok", facts)) << levels;
     }
 }
 
