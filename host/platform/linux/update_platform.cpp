@@ -79,12 +79,13 @@ wire::Result<bool> start_installer(const fs::path& program, const fs::path& down
     }
     const std::string pid = std::to_string(getpid());
     std::string shell = "/bin/sh";
-    std::array<char*, 6> argv = {shell.data(),
+    std::array<char*, 7> argv = {shell.data(),
                                  const_cast<char*>(cleaned_script->c_str()),
                                  const_cast<char*>(pid.c_str()),
                                  const_cast<char*>(cleaned_download->c_str()),
                                  const_cast<char*>(cleaned_program->c_str()),
-                                 const_cast<char*>(cleaned_script->c_str())};
+                                 const_cast<char*>(cleaned_script->c_str()),
+                                 nullptr};
     // Without DO_NOT_REAP the child is detached and reaped by GLib.
     if (!g_spawn_async(g_get_tmp_dir(), argv.data(), nullptr, G_SPAWN_DEFAULT, start_new_session,
                        nullptr, nullptr, nullptr)) {
