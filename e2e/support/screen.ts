@@ -62,6 +62,28 @@ async function settled(driver: WebDriver): Promise<void> {
     const ended = Promise.all(document.getAnimations().map((a) => a.finished.catch(() => undefined)));
     const capped = Promise.race([ended, new Promise((r) => setTimeout(r, 2000))]);
     capped.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done())));`);
+  await keepPainting(driver);
+}
+
+/**
+ * Without compositing, the view hands over a screenshot only with its next painted frame, and a
+ * still page paints none. Three times in the next third of a second the root's background takes
+ * an alpha too close to tell apart (the pixels stay the same), so a frame follows the request.
+ */
+async function keepPainting(driver: WebDriver): Promise<void> {
+  await driver.executeScript(`
+    const root = document.documentElement;
+    const before = root.style.backgroundColor;
+    const shade = getComputedStyle(root).backgroundColor.match(/\\d+/g).slice(0, 3).join(",");
+    let tick = 0;
+    const timer = setInterval(() => {
+      tick += 1;
+      root.style.backgroundColor = "rgba(" + shade + "," + (tick % 2 ? 0.999 : 0.998) + ")";
+      if (tick === 3) {
+        clearInterval(timer);
+        root.style.backgroundColor = before;
+      }
+    }, 100);`);
 }
 
 /** Saves the whole view as a PNG in the shots folder and says where. */

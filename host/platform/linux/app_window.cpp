@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_description.h"
+#include "render_node.h"
 #include "window_icon.h"
 
 namespace varnik::linux_host {
@@ -94,6 +95,12 @@ MainWindow create_main_window(WebKitWebContext* context, bool automated) {
     g_object_unref(content);
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+    // Without a GPU, compositing would go through software GL; drawing on the
+    // CPU directly starts sooner and keeps far less memory.
+    if (!has_gpu_render_node()) {
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     // The page's own background (--bg in look.css) until its first frame, so nothing flashes.
     const GdkRGBA page_background{0xf7 / 255.0, 0xf6 / 255.0, 0xf3 / 255.0, 1.0};
     webkit_web_view_set_background_color(view, &page_background);
