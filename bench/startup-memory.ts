@@ -4,11 +4,11 @@
 // Run: bash bench/startup-memory.sh   (after the build)
 // VARNIK_BENCH_BEFORE=<earlier varnik-desktop>[:<another>...] adds those builds to the rotation.
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync, statSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { APP_BINARY, ROOT } from "../e2e/support/paths";
-import { chromiumLoginRun } from "./startup/chromiumRuns";
+import { chromiumCommand, chromiumInstalled, serveUi } from "./startup/chromiumRuns";
 import { mb, median, ratio } from "./startup/figures";
 import { hostShellRun } from "./startup/hostRuns";
 import { ROLES, type Memory } from "./startup/processMemory";
@@ -22,14 +22,28 @@ const IDLE_MS = 5_000;
 const UI_DIR = process.env.VARNIK_BENCH_UI ?? path.join(ROOT, "build/ui");
 const FIRST_PAINT = "first paint (screen on the window)";
 
-type Contender = { label: string; command: string[]; ready: string; runs: WindowRun[] };
+type Contender = {
+  label: string;
+  kind: "floor" | "host" | "chromium";
+  command: string[];
+  ready: string;
+  beforeStart?: (folder: string, milestoneFile: string) => void;
+  runs: WindowRun[];
+};
 
 // The floor as the engine sets it up by default, and on the host's path for a machine without GPU.
 const contenders: Contender[] = [
-  { label: "minimal window", command: [MINIMAL_WINDOW], ready: "document_loaded", runs: [] },
-  { label: "host", command: [APP_BINARY], ready: "first_paint_reported", runs: [] },
+  {
+    label: "minimal window",
+    kind: "floor",
+    command: [MINIMAL_WINDOW],
+    ready: "document_loaded",
+    runs: [],
+  },
+  { label: "host", kind: "host", command: [APP_BINARY], ready: "first_paint_reported", runs: [] },
   {
     label: "minimal window, software drawing",
+    kind: "floor",
     command: [MINIMAL_WINDOW, "--software"],
     ready: "document_loaded",
     runs: [],
@@ -38,10 +52,29 @@ const contenders: Contender[] = [
 for (const program of (process.env.VARNIK_BENCH_BEFORE ?? "").split(":").filter(Boolean)) {
   contenders.push({
     label: `earlier host ${program}`,
+    kind: "host",
     command: [path.resolve(program)],
     ready: "first_paint_reported",
     runs: [],
   });
+}
+const uiServer = chromiumInstalled() ? await serveUi(UI_DIR) : undefined;
+if (uiServer) {
+  const profile = path.join(tmpdir(), `varnik-bench-chromium-${process.pid}`);
+  contenders.push({
+    label: "Chromium app mode, same UI build",
+    kind: "chromium",
+    command: chromiumCommand(uiServer.url, profile),
+    ready: "first_paint_reported",
+    beforeStart: (_folder, milestoneFile) => {
+      rmSync(profile, { recursive: true, force: true });
+      mkdirSync(profile);
+      uiServer.reportTo(milestoneFile);
+    },
+    runs: [],
+  });
+} else {
+  console.log("Chromium baseline skipped: not installed (apt-get install -y chromium)");
 }
 
 function memoryLines(memories: Memory[]): string[] {
@@ -72,7 +105,9 @@ function strippedSize(binary: string): number | undefined {
 for (let round = 0; round < RUNS; round += 1) {
   const order = round % 2 ? [...contenders].reverse() : contenders;
   for (const contender of order) {
-    contender.runs.push(await watchedRun(contender.command, contender.ready, IDLE_MS));
+    contender.runs.push(
+      await watchedRun(contender.command, contender.ready, IDLE_MS, {}, contender.beforeStart),
+    );
   }
 }
 
@@ -90,8 +125,8 @@ for (const contender of RUNS > 0 ? contenders : []) {
   console.log("  idle on the login screen:");
   for (const line of memoryLines(contender.runs.map((r) => r.memory))) console.log(`    ${line}`);
 }
-const floors = contenders.filter((c) => c.command[0] === MINIMAL_WINDOW);
-const hosts = contenders.filter((c) => c.command[0] !== MINIMAL_WINDOW);
+const floors = contenders.filter((c) => c.kind !== "host");
+const hosts = contenders.filter((c) => c.kind === "host");
 for (const host of RUNS > 0 ? hosts : []) {
   for (const floor of floors) {
     const pss = (c: Contender, pick: (m: Memory) => number) =>
@@ -123,16 +158,4 @@ console.log(
   `executable: ${mb(statSync(APP_BINARY).size / 1024)}${stripped ? `, ${mb(stripped / 1024)} stripped` : ""}`,
 );
 
-if (RUNS === 0) {
-  // only the shell was asked for
-} else if (spawnSync("chromium", ["--version"], { stdio: "ignore" }).status !== 0) {
-  console.log("Chromium baseline skipped: not installed (apt-get install -y chromium)");
-} else {
-  const runs = [];
-  for (let i = 0; i < RUNS; i += 1) runs.push(await chromiumLoginRun(UI_DIR, IDLE_MS));
-  const chromiumPaint = median(runs.map((r) => r.firstPaintMs));
-  console.log(`Chromium app mode, same UI build, ${RUNS} starts (page marker, not pixels)`);
-  console.log(`  first paint of the login screen: ${chromiumPaint.toFixed(0)} ms from spawn`);
-  for (const line of memoryLines(runs.map((r) => r.memory))) console.log(`  ${line}`);
-  console.log(`host / Chromium first paint ${ratio(firstPaint(hosts[0]), chromiumPaint)}`);
-}
+uiServer?.close();

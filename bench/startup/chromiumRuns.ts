@@ -1,15 +1,10 @@
 // The baseline: the same UI build in Chromium's app mode, served from
-// loopback, with a stand-in host that only passes on the first-paint report.
-import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+// loopback, with a stand-in host that only passes on the first-paint report,
+// which the server writes as a milestone on the watcher's clock.
+import { spawnSync } from "node:child_process";
+import { appendFileSync, readFileSync } from "node:fs";
 import { createServer, type Server } from "node:http";
-import { tmpdir } from "node:os";
 import path from "node:path";
-import { stopProcess } from "../../e2e/support/demoBackend";
-import { sleep } from "./figures";
-import { allGone, descendantsAndSelf, treeMemory, type Memory } from "./processMemory";
-
-export type LoginRun = { firstPaintMs: number; memory: Memory };
 
 const STAND_IN_HOST = `<script>
 window.webkit = { messageHandlers: { varnik: { postMessage(message) {
@@ -28,13 +23,20 @@ const TYPES: Record<string, string> = {
   ".png": "image/png",
 };
 
-type UiServer = { url: string; firstPaint: () => Promise<number>; close: () => void };
+export type UiServer = {
+  url: string;
+  /** Where the next first-paint report is written. */
+  reportTo: (milestoneFile: string) => void;
+  close: () => void;
+};
 
-function serveUi(uiDir: string): Promise<UiServer> {
-  let reported: (at: number) => void = () => undefined;
+const monotonicMs = () => Number(process.hrtime.bigint()) / 1e6;
+
+export function serveUi(uiDir: string): Promise<UiServer> {
+  let milestoneFile = "";
   const server: Server = createServer((req, res) => {
     if (req.method === "POST" && req.url === "/first-paint") {
-      reported(performance.now());
+      if (milestoneFile) appendFileSync(milestoneFile, `first_paint_reported ${monotonicMs()}\n`);
       res.end();
       return;
     }
@@ -59,43 +61,29 @@ function serveUi(uiDir: string): Promise<UiServer> {
       const port = typeof address === "object" && address ? address.port : 0;
       resolve({
         url: `http://127.0.0.1:${port}/index.html`,
-        firstPaint: () => new Promise((done) => (reported = done)),
+        reportTo: (file) => (milestoneFile = file),
         close: () => server.close(),
       });
     });
   });
 }
 
-export async function chromiumLoginRun(uiDir: string, idleMs: number): Promise<LoginRun> {
-  const ui = await serveUi(uiDir);
-  const profile = mkdtempSync(path.join(tmpdir(), "varnik-bench-chromium-"));
-  const painted = ui.firstPaint();
-  const started = performance.now();
-  const browser = spawn(
+/** Chromium showing `url` as an app window, with its own fresh profile in `profile`. */
+export function chromiumCommand(url: string, profile: string): string[] {
+  return [
     "chromium",
-    [
-      `--app=${ui.url}`,
-      `--user-data-dir=${profile}`,
-      "--window-size=1280,820",
-      "--no-first-run",
-      "--no-default-browser-check",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--password-store=basic",
-      ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
-    ],
-    { stdio: "ignore" },
-  );
-  try {
-    const firstPaintMs = (await Promise.race([painted, sleep(30_000).then(() => NaN)])) - started;
-    if (Number.isNaN(firstPaintMs)) throw new Error("Chromium never reported the first paint");
-    await sleep(idleMs);
-    return { firstPaintMs, memory: treeMemory(browser.pid ?? 0) };
-  } finally {
-    const tree = descendantsAndSelf(browser.pid ?? 0);
-    await stopProcess(browser);
-    await allGone(tree);
-    ui.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
+    `--app=${url}`,
+    `--user-data-dir=${profile}`,
+    "--window-size=1280,820",
+    "--no-first-run",
+    "--no-default-browser-check",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--password-store=basic",
+    ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+  ];
+}
+
+export function chromiumInstalled(): boolean {
+  return spawnSync("chromium", ["--version"], { stdio: "ignore" }).status === 0;
 }

@@ -60,11 +60,13 @@ export async function watchedRun(
   readyMilestone: string,
   idleMs: number,
   extraEnv: NodeJS.ProcessEnv = {},
+  beforeStart: (folder: string, milestoneFile: string) => void = () => undefined,
 ): Promise<WindowRun> {
   const folder = mkdtempSync(path.join(tmpdir(), "varnik-bench-"));
   const runtime = path.join(folder, "runtime");
   mkdirSync(runtime, { mode: 0o700 });
   const milestoneFile = path.join(folder, "milestones");
+  beforeStart(folder, milestoneFile);
   const env: NodeJS.ProcessEnv = {
     ...process.env,
     ...extraEnv,

@@ -17,6 +17,11 @@ function startUpMarks(): Record<string, number> {
     .getEntriesByType("resource")
     .find((entry) => entry.name.endsWith(".js")) as PerformanceResourceTiming | undefined;
   if (script) marks.script_loaded = script.responseEnd;
+  const [document] = performance.getEntriesByType("navigation") as PerformanceNavigationTiming[];
+  if (document) {
+    marks.document_received = document.responseEnd;
+    marks.document_parsed = document.domInteractive;
+  }
   for (const entry of performance.getEntriesByType("mark")) {
     if (entry.name.startsWith(PREFIX)) marks[entry.name.slice(PREFIX.length)] = entry.startTime;
   }

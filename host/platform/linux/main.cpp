@@ -98,8 +98,11 @@ void mark_start_up_milestones(const MainWindow& window, const StartUpMilestones&
                      const_cast<StartUpMilestones*>(&milestones));
     g_signal_connect(window.view, "load-changed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-                         if (event == WEBKIT_LOAD_FINISHED) {
-                             static_cast<const StartUpMilestones*>(data)->mark("document_loaded");
+                         const auto* marks = static_cast<const StartUpMilestones*>(data);
+                         if (event == WEBKIT_LOAD_COMMITTED) {
+                             marks->mark("document_committed");
+                         } else if (event == WEBKIT_LOAD_FINISHED) {
+                             marks->mark("document_loaded");
                          }
                      }),
                      const_cast<StartUpMilestones*>(&milestones));
