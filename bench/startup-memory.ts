@@ -10,13 +10,16 @@ import path from "node:path";
 import { APP_BINARY, ROOT } from "../e2e/support/paths";
 import { chromiumCommand, chromiumInstalled, serveUi } from "./startup/chromiumRuns";
 import { mb, median, ratio } from "./startup/figures";
-import { hostShellRun } from "./startup/hostRuns";
+import { hostShellRun, type ShellRun } from "./startup/hostRuns";
 import { ROLES, type Memory } from "./startup/processMemory";
 import { MINIMAL_WINDOW, watchedRun, type WindowRun } from "./startup/windowRuns";
 
 const RUNS = Number(process.env.VARNIK_BENCH_RUNS ?? 5);
 const SHELL_RUNS = Number(process.env.VARNIK_BENCH_SHELL_RUNS ?? 2);
-const USE_ROUNDS = Number(process.env.VARNIK_BENCH_USE_ROUNDS ?? 25);
+// Rounds through every rail page after which the shell's memory is taken again.
+const USE_ROUNDS = (process.env.VARNIK_BENCH_USE_ROUNDS ?? "25,50,100").split(",").map(Number);
+// VARNIK_BENCH_FLOORS=0 compares builds of the host alone (quicker A/B runs).
+const WITH_FLOORS = process.env.VARNIK_BENCH_FLOORS !== "0";
 // Long enough for the web process to finish loading and settle.
 const IDLE_MS = 5_000;
 const UI_DIR = process.env.VARNIK_BENCH_UI ?? path.join(ROOT, "build/ui");
@@ -58,7 +61,9 @@ for (const program of (process.env.VARNIK_BENCH_BEFORE ?? "").split(":").filter(
     runs: [],
   });
 }
-const uiServer = chromiumInstalled() ? await serveUi(UI_DIR) : undefined;
+if (!WITH_FLOORS)
+  contenders.splice(0, contenders.length, ...contenders.filter((c) => c.kind === "host"));
+const uiServer = WITH_FLOORS && chromiumInstalled() ? await serveUi(UI_DIR) : undefined;
 if (uiServer) {
   const profile = path.join(tmpdir(), `varnik-bench-chromium-${process.pid}`);
   contenders.push({
@@ -73,7 +78,7 @@ if (uiServer) {
     },
     runs: [],
   });
-} else {
+} else if (WITH_FLOORS) {
   console.log("Chromium baseline skipped: not installed (apt-get install -y chromium)");
 }
 
@@ -143,14 +148,17 @@ for (const host of RUNS > 0 ? hosts : []) {
   }
 }
 
-const shell: { signedIn: Memory; afterUse: Memory }[] = [];
+const shell: ShellRun[] = [];
 for (let i = 0; i < SHELL_RUNS; i += 1) shell.push(await hostShellRun(IDLE_MS, USE_ROUNDS));
 if (SHELL_RUNS > 0) {
   console.log(`host in the shell, ${SHELL_RUNS} sign-ins (medians)`);
   console.log("  idle after sign-in:");
   for (const line of memoryLines(shell.map((s) => s.signedIn))) console.log(`    ${line}`);
-  console.log(`  idle after ${USE_ROUNDS} rounds through every rail page:`);
-  for (const line of memoryLines(shell.map((s) => s.afterUse))) console.log(`    ${line}`);
+  for (const rounds of USE_ROUNDS) {
+    console.log(`  idle after ${rounds} rounds through every rail page:`);
+    for (const line of memoryLines(shell.map((s) => s.afterRounds.get(rounds)!)))
+      console.log(`    ${line}`);
+  }
 }
 
 const stripped = strippedSize(APP_BINARY);

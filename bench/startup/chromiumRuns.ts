@@ -80,6 +80,7 @@ export function chromiumCommand(url: string, profile: string): string[] {
     "--disable-background-networking",
     "--disable-component-update",
     "--password-store=basic",
+    "--log-level=3",
     ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
   ];
 }

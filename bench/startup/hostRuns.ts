@@ -10,7 +10,8 @@ import { openRailPage } from "../../e2e/support/workbenchFlows";
 import { sleep } from "./figures";
 import { treeMemory, type Memory } from "./processMemory";
 
-export type ShellRun = { signedIn: Memory; afterUse: Memory };
+/** Memory idle after sign-in, then idle after each count of rounds of use. */
+export type ShellRun = { signedIn: Memory; afterRounds: Map<number, Memory> };
 
 async function openEveryPage(driver: WebDriver, rounds: number): Promise<void> {
   for (let round = 0; round < rounds; round += 1) {
@@ -21,8 +22,9 @@ async function openEveryPage(driver: WebDriver, rounds: number): Promise<void> {
   }
 }
 
-/** Signs in, sets the lock password, measures the idle shell, uses it, and measures again. */
-export async function hostShellRun(idleMs: number, rounds: number): Promise<ShellRun> {
+/** Signs in, sets the lock password, measures the idle shell, then uses it and measures again
+ * at each checkpoint (rounds counted from sign-in, ascending), so growth that levels off shows. */
+export async function hostShellRun(idleMs: number, checkpoints: number[]): Promise<ShellRun> {
   const backend = await startDemoBackend("bench-shell");
   const launcher = await startAppLauncher("bench-shell");
   const driver = await launcher.launch();
@@ -33,9 +35,15 @@ export async function hostShellRun(idleMs: number, rounds: number): Promise<Shel
     await sleep(idleMs);
     const [app] = processesOf(APP_BINARY);
     const signedIn = treeMemory(app);
-    await openEveryPage(driver, rounds);
-    await sleep(idleMs);
-    return { signedIn, afterUse: treeMemory(app) };
+    const afterRounds = new Map<number, Memory>();
+    let done = 0;
+    for (const rounds of checkpoints) {
+      await openEveryPage(driver, rounds - done);
+      done = rounds;
+      await sleep(idleMs);
+      afterRounds.set(rounds, treeMemory(app));
+    }
+    return { signedIn, afterRounds };
   } finally {
     await quitQuietly(driver);
     await launcher.stop();

@@ -168,6 +168,7 @@ int run() {
     webkit_web_view_load_uri(
         window.view,
         (std::string(app::kAssetOrigin) + "/" + std::string(app::kEntryDocument)).c_str());
+    gtk_widget_show_all(GTK_WIDGET(window.window));
 
     DeviceProfile device{"", device_name(machine_host_name())};
     device.id = load_or_create_device_id(data_folder);
@@ -194,7 +195,7 @@ int run() {
     report_window_visibility(window.window, bridge);
     const UpdateEnvironment update_environment = linux_update_environment(bridge, data_folder);
     state.update_environment = &update_environment;
-    gtk_widget_show_all(GTK_WIDGET(window.window));
+    milestones.mark("host_ready");
     gtk_main();
 
     main_window = nullptr;
