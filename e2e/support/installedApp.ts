@@ -12,7 +12,7 @@ import { Builder, type WebDriver } from "selenium-webdriver";
 import { stopProcess } from "./demoBackend";
 import { APP_BINARY, LOGS_DIR } from "./paths";
 import { processesOf } from "./processes";
-import { freePort, waitUntilListening } from "./webKitDriver";
+import { freePort, waitForUi, waitUntilListening } from "./webKitDriver";
 
 export type InstalledApp = {
   /** The program file the app runs from and replaces on an update. */
@@ -62,10 +62,7 @@ export async function startInstalledApp(logName: string): Promise<InstalledApp> 
         .usingServer(server)
         .withCapabilities({ browserName: "VarnikCRM" })
         .build();
-      await session.wait(
-        async () => (await session.executeScript("return document.readyState")) === "complete",
-        30_000,
-      );
+      await waitForUi(session);
       return session;
     },
     async stop() {

@@ -48,10 +48,7 @@ export async function startAppLauncher(logName: string): Promise<AppLauncher> {
           "webkitgtk:browserOptions": { binary: APP_BINARY, args: [] },
         })
         .build();
-      await driver.wait(
-        async () => (await driver.executeScript("return document.readyState")) === "complete",
-        30_000,
-      );
+      await waitForUi(driver);
       return driver;
     },
     async stop() {
@@ -59,6 +56,20 @@ export async function startAppLauncher(logName: string): Promise<AppLauncher> {
       rmSync(dataDir, { recursive: true, force: true });
     },
   };
+}
+
+/**
+ * Waits until the page has loaded and the UI has replaced the login screen drawn into the page
+ * (that copy is inert: nothing in it can be used).
+ */
+export async function waitForUi(driver: WebDriver): Promise<void> {
+  await driver.wait(
+    async () =>
+      (await driver.executeScript(
+        "return document.readyState === 'complete' && !document.querySelector('.login-screen[inert]')",
+      )) === true,
+    30_000,
+  );
 }
 
 export function freePort(): Promise<number> {
