@@ -154,6 +154,10 @@ if (SHELL_RUNS > 0) {
   console.log(`host in the shell, ${SHELL_RUNS} sign-ins (medians)`);
   console.log("  idle after sign-in:");
   for (const line of memoryLines(shell.map((s) => s.signedIn))) console.log(`    ${line}`);
+  const cpu = (pick: (s: ShellRun) => number) => `${median(shell.map(pick)).toFixed(1)} %`;
+  console.log(
+    `  CPU of one core, idle in the shell ${cpu((s) => s.idleCpuPercent)}, locked ${cpu((s) => s.lockedCpuPercent)}`,
+  );
   for (const rounds of USE_ROUNDS) {
     console.log(`  idle after ${rounds} rounds through every rail page:`);
     for (const line of memoryLines(shell.map((s) => s.afterRounds.get(rounds)!)))

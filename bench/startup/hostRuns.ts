@@ -7,11 +7,20 @@ import { APP_BINARY } from "../../e2e/support/paths";
 import { processesOf } from "../../e2e/support/processes";
 import { quitQuietly, startAppLauncher } from "../../e2e/support/webKitDriver";
 import { openRailPage } from "../../e2e/support/workbenchFlows";
+import { clickText } from "../../e2e/support/screen";
 import { sleep } from "./figures";
+import { cpuPercent } from "./processCpu";
 import { treeMemory, type Memory } from "./processMemory";
 
-/** Memory idle after sign-in, then idle after each count of rounds of use. */
-export type ShellRun = { signedIn: Memory; afterRounds: Map<number, Memory> };
+/** Memory idle after sign-in, then idle after each count of rounds of use; CPU while idle. */
+export type ShellRun = {
+  signedIn: Memory;
+  afterRounds: Map<number, Memory>;
+  idleCpuPercent: number;
+  lockedCpuPercent: number;
+};
+
+const CPU_WINDOW_MS = 10_000;
 
 async function openEveryPage(driver: WebDriver, rounds: number): Promise<void> {
   for (let round = 0; round < rounds; round += 1) {
@@ -23,7 +32,8 @@ async function openEveryPage(driver: WebDriver, rounds: number): Promise<void> {
 }
 
 /** Signs in, sets the lock password, measures the idle shell, then uses it and measures again
- * at each checkpoint (rounds counted from sign-in, ascending), so growth that levels off shows. */
+ * at each checkpoint (rounds counted from sign-in, ascending), so growth that levels off shows;
+ * last, the CPU the app uses while locked. */
 export async function hostShellRun(idleMs: number, checkpoints: number[]): Promise<ShellRun> {
   const backend = await startDemoBackend("bench-shell");
   const launcher = await startAppLauncher("bench-shell");
@@ -35,6 +45,7 @@ export async function hostShellRun(idleMs: number, checkpoints: number[]): Promi
     await sleep(idleMs);
     const [app] = processesOf(APP_BINARY);
     const signedIn = treeMemory(app);
+    const idleCpuPercent = await cpuPercent(app, CPU_WINDOW_MS);
     const afterRounds = new Map<number, Memory>();
     let done = 0;
     for (const rounds of checkpoints) {
@@ -43,7 +54,10 @@ export async function hostShellRun(idleMs: number, checkpoints: number[]): Promi
       await sleep(idleMs);
       afterRounds.set(rounds, treeMemory(app));
     }
-    return { signedIn, afterRounds };
+    await clickText(driver, "button", "锁屏");
+    await sleep(idleMs);
+    const lockedCpuPercent = await cpuPercent(app, CPU_WINDOW_MS);
+    return { signedIn, afterRounds, idleCpuPercent, lockedCpuPercent };
   } finally {
     await quitQuietly(driver);
     await launcher.stop();
