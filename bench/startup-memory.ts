@@ -34,24 +34,33 @@ type Contender = {
   runs: WindowRun[];
 };
 
+const thisHost: Contender = {
+  label: "host",
+  kind: "host",
+  command: [APP_BINARY],
+  ready: "first_paint_reported",
+  runs: [],
+};
 // The floor as the engine sets it up by default, and on the host's path for a machine without GPU.
-const contenders: Contender[] = [
-  {
-    label: "minimal window",
-    kind: "floor",
-    command: [MINIMAL_WINDOW],
-    ready: "document_loaded",
-    runs: [],
-  },
-  { label: "host", kind: "host", command: [APP_BINARY], ready: "first_paint_reported", runs: [] },
-  {
-    label: "minimal window, software drawing",
-    kind: "floor",
-    command: [MINIMAL_WINDOW, "--software"],
-    ready: "document_loaded",
-    runs: [],
-  },
-];
+const contenders: Contender[] = WITH_FLOORS
+  ? [
+      {
+        label: "minimal window",
+        kind: "floor",
+        command: [MINIMAL_WINDOW],
+        ready: "document_loaded",
+        runs: [],
+      },
+      thisHost,
+      {
+        label: "minimal window, software drawing",
+        kind: "floor",
+        command: [MINIMAL_WINDOW, "--software"],
+        ready: "document_loaded",
+        runs: [],
+      },
+    ]
+  : [thisHost];
 for (const program of (process.env.VARNIK_BENCH_BEFORE ?? "").split(":").filter(Boolean)) {
   contenders.push({
     label: `earlier host ${program}`,
@@ -61,8 +70,6 @@ for (const program of (process.env.VARNIK_BENCH_BEFORE ?? "").split(":").filter(
     runs: [],
   });
 }
-if (!WITH_FLOORS)
-  contenders.splice(0, contenders.length, ...contenders.filter((c) => c.kind === "host"));
 const uiServer = WITH_FLOORS && chromiumInstalled() ? await serveUi(UI_DIR) : undefined;
 if (uiServer) {
   const profile = path.join(tmpdir(), `varnik-bench-chromium-${process.pid}`);

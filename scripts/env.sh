@@ -16,3 +16,12 @@ if command -v ccache >/dev/null; then
   VARNIK_CACHE_ARGS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$VARNIK_ROOT}" CCACHE_NOHASHDIR=1
 fi
+# The development build's settings: the loopback demo backend, its keys and
+# certificate, and the loopback update channel. Shared by every build of it.
+VARNIK_DEV_SETTINGS_ARGS=(
+  -DVARNIK_BACKEND_ORIGIN="$VARNIK_DEMO_ORIGIN"
+  -DVARNIK_ENVELOPE_KEY_FILE="$VARNIK_ROOT/dev/envelope.key"
+  -DVARNIK_EXTRA_CA_FILE="$VARNIK_ROOT/dev/tls/cert.pem"
+  -DVARNIK_UPDATE_ORIGIN="$VARNIK_UPDATE_CHANNEL"
+  -DVARNIK_UPDATE_PUBLIC_KEY_FILE="$VARNIK_ROOT/dev/update-public.key"
+)

@@ -10,11 +10,7 @@ code=8
 name=0.1.7
 cmake -S . -B "$VARNIK_OFFER_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNIK_ALLOW_AUTOMATION=ON \
   "${VARNIK_CACHE_ARGS[@]}" \
-  -DVARNIK_BACKEND_ORIGIN="$VARNIK_DEMO_ORIGIN" \
-  -DVARNIK_ENVELOPE_KEY_FILE="$VARNIK_ROOT/dev/envelope.key" \
-  -DVARNIK_EXTRA_CA_FILE="$VARNIK_ROOT/dev/tls/cert.pem" \
-  -DVARNIK_UPDATE_ORIGIN="$VARNIK_UPDATE_CHANNEL" \
-  -DVARNIK_UPDATE_PUBLIC_KEY_FILE="$VARNIK_ROOT/dev/update-public.key" \
+  "${VARNIK_DEV_SETTINGS_ARGS[@]}" \
   -DVARNIK_VERSION_CODE="$code" -DVARNIK_VERSION_NAME="$name" >/dev/null
 cmake --build "$VARNIK_OFFER_BUILD" -j"$(nproc)" --target varnik-desktop >/dev/null
 
