@@ -59,14 +59,17 @@ export async function startAppLauncher(logName: string): Promise<AppLauncher> {
 }
 
 /**
- * Waits until the page has loaded and the UI has replaced the login screen drawn into the page
- * (that copy is inert: nothing in it can be used).
+ * Waits until the UI's page has loaded and the UI has drawn its root, replacing the login screen
+ * drawn into the page (that copy is inert: nothing in it can be used). A blank first document
+ * that is already complete does not count: it has no root.
  */
 export async function waitForUi(driver: WebDriver): Promise<void> {
   await driver.wait(
     async () =>
       (await driver.executeScript(
-        "return document.readyState === 'complete' && !document.querySelector('.login-screen[inert]')",
+        `const root = document.getElementById("root");
+         return document.readyState === "complete" && root !== null && root.children.length > 0 &&
+           !document.querySelector(".login-screen[inert]");`,
       )) === true,
     30_000,
   );
