@@ -1,5 +1,5 @@
 // A session revoked on the backend ends at the app's next call.
-import { By, type WebDriver } from "selenium-webdriver";
+import type { WebDriver } from "selenium-webdriver";
 import { startDemoBackend, type DemoBackend } from "./support/demoBackend";
 import {
   AGREEMENT_BOX,
@@ -36,8 +36,9 @@ describe("a session revoked on the backend", () => {
 
     const revoked = await backend.hook("POST", "revoke-sessions", { username: STAFF.username });
     expect(revoked.revoked).toBe(1);
-    // The work-status toggle is a call of its own, made at once.
-    await (await waitFor(driver, By.css("button.rail-work"))).click();
+    // The work-status toggle is a call of its own, made at once. Pressed inside the page: a badge
+    // poll may meet the revoked session first and take the shell away under a driver's click.
+    await driver.executeScript(`document.querySelector("button.rail-work")?.click();`);
 
     await waitFor(driver, LOGIN_HEADING);
     expect(
