@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { saveSession } from "../session";
-import { LOCKED_KEY, SESSION_KEY } from "../storageKeys";
-import { apiCalls, fakeHost, makeSession } from "../testing/fakeHost";
+import { saveSession } from "../core/session";
+import { LOCKED_KEY, SESSION_KEY } from "../core/storageKeys";
+import { apiCalls, fakeHost, makeSession } from "../core/testing/fakeHost";
 import { AppRoot } from "./AppRoot";
 
-vi.mock("../host");
+vi.mock("../core/host");
 
 type Route = (body: Record<string, unknown>) => unknown;
 

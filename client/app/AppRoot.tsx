@@ -1,11 +1,11 @@
 import { useCallback, useEffect, useState } from "react";
-import { LockGate } from "../lock/LockGate";
-import { markLocked } from "../lock/lockMark";
-import { LoginScreen } from "../login/LoginScreen";
-import { restoreSession } from "../restoreSession";
-import { clearSession, type Session } from "../session";
-import { EmptyText } from "../ui/EmptyText";
-import { LOGOUT_EVENT } from "../windowEvents";
+import { LockGate } from "../account/lock/LockGate";
+import { markLocked } from "../account/lock/lockMark";
+import { LoginScreen } from "../account/login/LoginScreen";
+import { restoreSession } from "../core/restoreSession";
+import { clearSession, type Session } from "../core/session";
+import { EmptyText } from "../core/ui/EmptyText";
+import { LOGOUT_EVENT } from "../core/windowEvents";
 import { AppShell } from "./AppShell";
 import { TopLayer } from "./TopLayer";
 

@@ -1,12 +1,12 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { useEffect } from "react";
-import { DesktopLockedProvider } from "../lock/desktopLocked";
-import { loadSession, saveSession } from "../session";
-import { apiCalls, callsOf, fakeHost, makeSession } from "../testing/fakeHost";
+import { DesktopLockedProvider } from "../account/lock/desktopLocked";
+import { loadSession, saveSession } from "../core/session";
+import { apiCalls, callsOf, fakeHost, makeSession } from "../core/testing/fakeHost";
 import { AppShell } from "./AppShell";
 import type { LeadReturnWarningProps, MessagesPageProps, NoticePopupProps } from "./pageProps";
 
-vi.mock("../host");
+vi.mock("../core/host");
 
 // Pages and popups that expose what the shell hands them.
 vi.mock("./pageSlots", () => ({

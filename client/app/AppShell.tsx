@@ -1,7 +1,7 @@
 import { useCallback, useState } from "react";
-import { errorMessage } from "../apiError";
-import { useDesktopLocked } from "../lock/desktopLocked";
-import type { Session } from "../session";
+import { errorMessage } from "../core/apiError";
+import { useDesktopLocked } from "../account/lock/desktopLocked";
+import type { Session } from "../core/session";
 import {
   followedLeadStart,
   returningLeadsStart,

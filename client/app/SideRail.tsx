@@ -1,5 +1,5 @@
-import { sessionName, type Session } from "../session";
-import { MANUAL_LOCK_EVENT } from "../windowEvents";
+import { sessionName, type Session } from "../core/session";
+import { MANUAL_LOCK_EVENT } from "../core/windowEvents";
 import { badgeText, type BadgeCounts } from "./badges";
 import { RailIcon, type RailIconName } from "./RailIcons";
 

@@ -1,4 +1,4 @@
-import { asNumber, asObject } from "../values";
+import { asNumber, asObject } from "../core/values";
 
 export type BadgeCounts = { message: number; workbench: number; pending: number };
 

@@ -1,4 +1,4 @@
-import type { Session } from "../session";
+import type { Session } from "../core/session";
 import type { FocusRequest, LeadStart } from "./navigation";
 
 export type OrdersPageProps = {

@@ -1,9 +1,9 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { loadSession } from "./session";
-import { AppRoot } from "./shell/AppRoot";
-import { applyCareSetting } from "./shell/careSetting";
-import "./look.css";
+import { loadSession } from "../core/session";
+import { AppRoot } from "./AppRoot";
+import { applyCareSetting } from "../account/mine/careSetting";
+import "../core/look.css";
 
 /**
  * The last steps of loading the UI: larger text, then the stored local reminders (started, not

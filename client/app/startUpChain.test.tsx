@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useEffect } from "react";
-import { apiCalls, fakeHost, makeSession } from "../testing/fakeHost";
+import { apiCalls, fakeHost, makeSession } from "../core/testing/fakeHost";
 import { AppShell } from "./AppShell";
 import type { LeadReturnWarningProps } from "./pageProps";
 
-vi.mock("../host");
+vi.mock("../core/host");
 vi.mock("./pageSlots", () => ({
   OrdersPage: () => <p>订单页</p>,
   WorkbenchPage: () => <p>工作台页</p>,
@@ -13,13 +13,13 @@ vi.mock("./pageSlots", () => ({
 }));
 
 // The real notice popup leads; the two popups after it only show when they are present.
-vi.mock("../../contacts/leads/LeadReturnWarning", () => ({
+vi.mock("../contacts/leads/LeadReturnWarning", () => ({
   LeadReturnWarning: ({ onVisibleChange }: LeadReturnWarningProps) => {
     useEffect(() => onVisibleChange(false), [onVisibleChange]);
     return <p>线索回收检查</p>;
   },
 }));
-vi.mock("../../contacts/appointments/AppointmentDuePopup", () => ({
+vi.mock("../contacts/appointments/AppointmentDuePopup", () => ({
   AppointmentDuePopup: () => <p>预约到期弹窗</p>,
 }));
 

@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { apiRequest } from "../api";
+import { apiRequest } from "../core/api";
 import { NO_BADGES, readBadges, type BadgeCounts } from "./badges";
 
 export const BADGE_POLL_MS = 30_000;

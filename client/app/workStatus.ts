@@ -1,6 +1,6 @@
-import { apiRequest } from "../api";
-import { saveChangedSession, type Session } from "../session";
-import { asObject, asText } from "../values";
+import { apiRequest } from "../core/api";
+import { saveChangedSession, type Session } from "../core/session";
+import { asObject, asText } from "../core/values";
 
 /** Flips accepting and resting on the backend, then stores the Session with the new status. */
 export async function toggleWorkStatus(session: Session): Promise<Session> {

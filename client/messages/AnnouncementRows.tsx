@@ -1,4 +1,4 @@
-import { EmptyText } from "../ui/EmptyText";
+import { EmptyText } from "../core/ui/EmptyText";
 import { announcementKindLabel, announcementRowFoot, type Announcement } from "./announcement";
 import { MessageRow } from "./MessageRow";
 

@@ -1,4 +1,4 @@
-import { EmptyText } from "../ui/EmptyText";
+import { EmptyText } from "../core/ui/EmptyText";
 import {
   callOrderLine,
   callPartyName,

@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
-import { apiCalls, callsOf, fakeHost } from "../testing/fakeHost";
+import { apiCalls, callsOf, fakeHost } from "../core/testing/fakeHost";
 import { MessagesPage } from "./MessagesPage";
 
-vi.mock("../host");
+vi.mock("../core/host");
 
 type Routes = Record<string, (args: Record<string, unknown>) => unknown>;
 

@@ -1,8 +1,8 @@
 import { useState } from "react";
-import { errorMessage } from "../apiError";
-import type { MessagesPageProps } from "../shell/pageProps";
-import { Banner } from "../ui/Banner";
-import { EmptyText } from "../ui/EmptyText";
+import { errorMessage } from "../core/apiError";
+import type { MessagesPageProps } from "../app/pageProps";
+import { Banner } from "../core/ui/Banner";
+import { EmptyText } from "../core/ui/EmptyText";
 import { markSeen, type Announcement } from "./announcement";
 import { AnnouncementDetail } from "./AnnouncementDetail";
 import { AnnouncementRows } from "./AnnouncementRows";

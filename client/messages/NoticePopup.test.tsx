@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import { apiCalls, callsOf, fakeHost } from "../testing/fakeHost";
+import { apiCalls, callsOf, fakeHost } from "../core/testing/fakeHost";
 import { NoticePopup } from "./NoticePopup";
 
-vi.mock("../host");
+vi.mock("../core/host");
 
 type Route = (body: Record<string, unknown>) => unknown;
 

@@ -1,8 +1,8 @@
 import { useEffect, useRef, useState } from "react";
-import { errorMessage } from "../apiError";
-import type { NoticePopupProps } from "../shell/pageProps";
-import { Banner } from "../ui/Banner";
-import { Dialog } from "../ui/Dialog";
+import { errorMessage } from "../core/apiError";
+import type { NoticePopupProps } from "../app/pageProps";
+import { Banner } from "../core/ui/Banner";
+import { Dialog } from "../core/ui/Dialog";
 import {
   noticePopupButton,
   noticePopupByline,

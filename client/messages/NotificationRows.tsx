@@ -1,5 +1,5 @@
-import { formatTimestamp } from "../time";
-import { EmptyText } from "../ui/EmptyText";
+import { formatTimestamp } from "../core/time";
+import { EmptyText } from "../core/ui/EmptyText";
 import { MessageRow } from "./MessageRow";
 import { notificationHeading, notificationTag, type Notification } from "./notification";
 

@@ -1,6 +1,6 @@
 // Company announcements: the list of the "公告" tab and the queue of the start-up popup.
-import { formatTimestamp } from "../time";
-import { asNumber, asObject, asObjectList, asText } from "../values";
+import { formatTimestamp } from "../core/time";
+import { asNumber, asObject, asObjectList, asText } from "../core/values";
 
 export type Announcement = {
   id: number;

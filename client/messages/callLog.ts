@@ -1,7 +1,7 @@
 // The call log: entries of calls made through the system and the texts of their rows.
-import { ApiError } from "../apiError";
-import { formatTimestamp } from "../time";
-import { asNumber, asObject, asObjectList, asText } from "../values";
+import { ApiError } from "../core/apiError";
+import { formatTimestamp } from "../core/time";
+import { asNumber, asObject, asObjectList, asText } from "../core/values";
 
 export type CallLogEntry = {
   id: number;

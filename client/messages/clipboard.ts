@@ -1,4 +1,4 @@
-import { ApiError } from "../apiError";
+import { ApiError } from "../core/apiError";
 
 /** Puts text on the system clipboard; a refusal becomes a failure without a message. */
 export async function copyToClipboard(text: string): Promise<void> {

@@ -1,7 +1,7 @@
 // Backend calls of the messages centre.
-import { apiRequest } from "../api";
-import { getDeviceProfile } from "../device";
-import { asObject, asText } from "../values";
+import { apiRequest } from "../core/api";
+import { getDeviceProfile } from "../core/device";
+import { asObject, asText } from "../core/values";
 import { readAnnouncements, unseenAnnouncements, type Announcement } from "./announcement";
 import {
   digitsOf,

@@ -1,5 +1,5 @@
 // Personal notifications: reading the backend's list and what a row and its detail offer.
-import { asFlag, asNumber, asObject, asObjectList, asText } from "../values";
+import { asFlag, asNumber, asObject, asObjectList, asText } from "../core/values";
 
 export type Notification = {
   id: number;

@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { errorMessage } from "../apiError";
+import { errorMessage } from "../core/apiError";
 import type { Announcement } from "./announcement";
 import type { CallLogEntry, CallScope } from "./callLog";
 import { fetchWorkPhone, listAnnouncements, listCalls, listNotifications } from "./messagesApi";

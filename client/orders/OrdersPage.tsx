@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import type { OrdersPageProps } from "../core/shell/pageProps";
+import type { OrdersPageProps } from "../app/pageProps";
 import { Banner } from "../core/ui/Banner";
 import { EmptyText } from "../core/ui/EmptyText";
 import { OrderDetail } from "./detail/OrderDetail";

@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { listenHost } from "../host";
-import { fakeHost } from "../testing/fakeHost";
+import { listenHost } from "../core/host";
+import { fakeHost } from "../core/testing/fakeHost";
 import { UpdatePrompt } from "./UpdatePrompt";
 
-vi.mock("../host");
+vi.mock("../core/host");
 
 describe("UpdatePrompt", () => {
   it("keeps a compulsory offer open through Escape and the backdrop, then shows progress and a retry", async () => {

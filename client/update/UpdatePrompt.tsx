@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import { updateMessage, updateStore } from "./updateState";
 import { useUpdateState } from "./useUpdateState";
-import "../ui/ui.css";
+import "../core/ui/ui.css";
 import "./update.css";
 
 let checkedAtStart = false;

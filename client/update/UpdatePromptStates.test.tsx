@@ -3,12 +3,12 @@
 // download runs on fake timers: a progress event every 500 ms, then the outcome.
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { listenHost } from "../host";
-import { fakeHost } from "../testing/fakeHost";
+import { listenHost } from "../core/host";
+import { fakeHost } from "../core/testing/fakeHost";
 import { UpdatePrompt } from "./UpdatePrompt";
 import { updateStore } from "./updateState";
 
-vi.mock("../host");
+vi.mock("../core/host");
 
 const OFFER = {
   available: true,

@@ -1,7 +1,7 @@
 // The one shared update status: when to ask the host, what the prompt and the
 // Mine page's line say, and the download's progress.
-import { callHost, listenHost } from "../host";
-import { asFlag, asObject, asOptionalNumber, asText } from "../values";
+import { callHost, listenHost } from "../core/host";
+import { asFlag, asObject, asOptionalNumber, asText } from "../core/values";
 
 export type UpdateState = {
   checking: boolean;

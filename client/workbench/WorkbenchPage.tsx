@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from "react";
 import { AddressBookScreen } from "../contacts/addressBook/AddressBookScreen";
 import { LeadPoolScreen } from "../contacts/leads/LeadPoolScreen";
 import type { LeadStart } from "../contacts/leads/leadStart";
-import type { WorkbenchPageProps } from "../core/shell/pageProps";
+import type { WorkbenchPageProps } from "../app/pageProps";
 import { AttendanceView } from "./attendance/AttendanceView";
 import { KnowledgeScreen } from "./knowledge/KnowledgeScreen";
 import { WorkbenchHome } from "./home/WorkbenchHome";

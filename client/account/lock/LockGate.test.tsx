@@ -1,9 +1,15 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import { LOCKED_KEY } from "../storageKeys";
-import { apiCalls, callsOf, fakeHost, makeSession, type CommandHandler } from "../testing/fakeHost";
+import { LOCKED_KEY } from "../../core/storageKeys";
+import {
+  apiCalls,
+  callsOf,
+  fakeHost,
+  makeSession,
+  type CommandHandler,
+} from "../../core/testing/fakeHost";
 import { LockGate } from "./LockGate";
 
-vi.mock("../host");
+vi.mock("../../core/host");
 
 type Backend = Record<string, (body: Record<string, unknown>) => unknown>;
 

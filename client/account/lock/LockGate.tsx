@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState, type ReactNode } from "react";
-import type { Session } from "../session";
-import { MANUAL_LOCK_EVENT } from "../windowEvents";
+import type { Session } from "../../core/session";
+import { MANUAL_LOCK_EVENT } from "../../core/windowEvents";
 import { DesktopLockedProvider } from "./desktopLocked";
 import { fetchLockStatus } from "./lockApi";
 import { isLockMarked, markLocked } from "./lockMark";

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
-import { errorMessage } from "../apiError";
-import { sessionName, type Session } from "../session";
-import { Banner } from "../ui/Banner";
+import { errorMessage } from "../../core/apiError";
+import { sessionName, type Session } from "../../core/session";
+import { Banner } from "../../core/ui/Banner";
 import { resetPin, verifyPin } from "./lockApi";
 import { PinField } from "./PinField";
 import { isWrongPinMessage, PIN_MIN_LENGTH, PIN_RULE_MESSAGE, pinFollowsRule } from "./pinRule";

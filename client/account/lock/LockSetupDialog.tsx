@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
-import { errorMessage } from "../apiError";
-import { Banner } from "../ui/Banner";
+import { errorMessage } from "../../core/apiError";
+import { Banner } from "../../core/ui/Banner";
 import { setFirstPin } from "./lockApi";
 import { PinField } from "./PinField";
 import { PIN_MIN_LENGTH, PIN_RULE_MESSAGE, pinFollowsRule } from "./pinRule";

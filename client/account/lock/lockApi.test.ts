@@ -1,7 +1,7 @@
-import { apiCalls, callsOf, fakeHost } from "../testing/fakeHost";
+import { apiCalls, callsOf, fakeHost } from "../../core/testing/fakeHost";
 import { changePin, fetchLockStatus, resetPin, setFirstPin } from "./lockApi";
 
-vi.mock("../host");
+vi.mock("../../core/host");
 
 let answer: unknown = {};
 

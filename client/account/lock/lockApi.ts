@@ -1,6 +1,6 @@
 // Backend calls of the desktop lock.
-import { apiRequest } from "../api";
-import { ApiError } from "../apiError";
+import { apiRequest } from "../../core/api";
+import { ApiError } from "../../core/apiError";
 import { PIN_RULE_MESSAGE, pinFollowsRule } from "./pinRule";
 
 function requireRule(pin: string): void {

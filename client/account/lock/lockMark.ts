@@ -1,5 +1,5 @@
 // The lock mark keeps a locked desktop locked across a restart of the program.
-import { LOCKED_KEY } from "../storageKeys";
+import { LOCKED_KEY } from "../../core/storageKeys";
 
 export function isLockMarked(): boolean {
   return localStorage.getItem(LOCKED_KEY) !== null;

@@ -1,12 +1,12 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { reportFirstPaint } from "../firstPaint";
-import { loadSession } from "../session";
-import { SESSION_KEY } from "../storageKeys";
-import { callsOf, fakeHost } from "../testing/fakeHost";
+import { reportFirstPaint } from "../../core/firstPaint";
+import { loadSession } from "../../core/session";
+import { SESSION_KEY } from "../../core/storageKeys";
+import { callsOf, fakeHost } from "../../core/testing/fakeHost";
 import { LoginScreen } from "./LoginScreen";
 
-vi.mock("../host");
-vi.mock("../firstPaint", () => ({ markStartUp: vi.fn(), reportFirstPaint: vi.fn() }));
+vi.mock("../../core/host");
+vi.mock("../../core/firstPaint", () => ({ markStartUp: vi.fn(), reportFirstPaint: vi.fn() }));
 
 const answer = {
   token: "t-new",

@@ -1,8 +1,8 @@
 import { useEffect, useState, type FormEvent } from "react";
-import { errorMessage } from "../apiError";
-import { markStartUp, reportFirstPaint } from "../firstPaint";
-import type { Session } from "../session";
-import { Banner } from "../ui/Banner";
+import { errorMessage } from "../../core/apiError";
+import { markStartUp, reportFirstPaint } from "../../core/firstPaint";
+import type { Session } from "../../core/session";
+import { Banner } from "../../core/ui/Banner";
 import { DocumentViewer } from "./DocumentViewer";
 import type { LegalDocId } from "./documents/legalBlock";
 import logoUrl from "./login-logo.png";

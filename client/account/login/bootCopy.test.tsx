@@ -1,4 +1,4 @@
-import { CARE_KEY, SESSION_KEY } from "../storageKeys";
+import { CARE_KEY, SESSION_KEY } from "../../core/storageKeys";
 import { bootCopyScript, withBootCopy } from "./bootCopy";
 
 const SCRIPT = "/assets/app-x.js";

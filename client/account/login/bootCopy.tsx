@@ -2,7 +2,7 @@
 // while the script still loads; the UI's first render replaces it. Runs at
 // build time only: nothing here is part of the UI's script.
 import { renderToStaticMarkup } from "react-dom/server";
-import { CARE_KEY, SESSION_KEY } from "../storageKeys";
+import { CARE_KEY, SESSION_KEY } from "../../core/storageKeys";
 import logoUrlWhileBuilding from "./login-logo.png";
 import { LoginScreen } from "./LoginScreen";
 

@@ -1,6 +1,6 @@
-import { apiRequest } from "../api";
-import { getDeviceProfile } from "../device";
-import { normalizeSession, saveSession, type Session } from "../session";
+import { apiRequest } from "../../core/api";
+import { getDeviceProfile } from "../../core/device";
+import { normalizeSession, saveSession, type Session } from "../../core/session";
 
 /** Signs in on this computer and stores the new Session. */
 export async function signIn(account: string, password: string): Promise<Session> {

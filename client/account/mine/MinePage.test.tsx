@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
-import { loadSession, saveSession } from "../session";
-import { CARE_KEY } from "../storageKeys";
-import { callsOf, fakeHost, makeSession } from "../testing/fakeHost";
+import { loadSession, saveSession } from "../../core/session";
+import { CARE_KEY } from "../../core/storageKeys";
+import { callsOf, fakeHost, makeSession } from "../../core/testing/fakeHost";
 import { MinePage } from "./MinePage";
 
-vi.mock("../host");
+vi.mock("../../core/host");
 
 type Routes = Record<string, (body: Record<string, unknown>) => unknown>;
 

@@ -1,11 +1,11 @@
 import { useEffect, useRef, useState } from "react";
-import { errorMessage } from "../apiError";
+import { errorMessage } from "../../core/apiError";
 import { changePin } from "../lock/lockApi";
 import type { LegalDocId } from "../login/documents/legalBlock";
 import { DocumentViewer } from "../login/DocumentViewer";
-import { careSettingOn, storeCareSetting } from "../shell/careSetting";
-import type { MinePageProps } from "../shell/pageProps";
-import { Banner } from "../ui/Banner";
+import { careSettingOn, storeCareSetting } from "./careSetting";
+import type { MinePageProps } from "../../app/pageProps";
+import { Banner } from "../../core/ui/Banner";
 import { LoginPasswordForm } from "./LoginPasswordForm";
 import { changeLoginPassword, switchDeviceLock } from "./mineApi";
 import { MineCard } from "./MineCard";

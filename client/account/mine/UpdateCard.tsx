@@ -1,6 +1,6 @@
 import { useEffect } from "react";
-import { updateBusy, updateStatusLine, updateStore } from "../update/updateState";
-import { useUpdateState } from "../update/useUpdateState";
+import { updateBusy, updateStatusLine, updateStore } from "../../update/updateState";
+import { useUpdateState } from "../../update/useUpdateState";
 import { MineCard } from "./MineCard";
 
 /** The "检查更新" card: the shared update status and a manual check. */

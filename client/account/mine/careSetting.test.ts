@@ -1,4 +1,4 @@
-import { CARE_KEY } from "../storageKeys";
+import { CARE_KEY } from "../../core/storageKeys";
 import { applyCareSetting } from "./careSetting";
 
 describe("applyCareSetting", () => {

@@ -1,4 +1,4 @@
-import { CARE_KEY } from "../storageKeys";
+import { CARE_KEY } from "../../core/storageKeys";
 
 /** Mirrors the stored larger-text choice on the document root. */
 export function applyCareSetting(): void {

@@ -1,8 +1,8 @@
 // Backend calls of the Mine page.
-import { apiRequest } from "../api";
-import { getDeviceProfile } from "../device";
-import { saveChangedSession, type DeviceLock, type Session } from "../session";
-import { asObject, asText } from "../values";
+import { apiRequest } from "../../core/api";
+import { getDeviceProfile } from "../../core/device";
+import { saveChangedSession, type DeviceLock, type Session } from "../../core/session";
+import { asObject, asText } from "../../core/values";
 
 // Only the boolean true counts here, unlike the tolerant reading of a sign-in answer.
 export function readDeviceLockAnswer(answer: unknown): DeviceLock {

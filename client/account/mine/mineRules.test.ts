@@ -1,5 +1,5 @@
-import { makeSession } from "../testing/fakeHost";
-import { INITIAL_UPDATE_STATE, updateStatusLine } from "../update/updateState";
+import { makeSession } from "../../core/testing/fakeHost";
+import { INITIAL_UPDATE_STATE, updateStatusLine } from "../../update/updateState";
 import { readDeviceLockAnswer } from "./mineApi";
 import { accountLine, careText, deviceLockText, switchButton, workStatusLine } from "./mineTexts";
 import {

@@ -1,5 +1,5 @@
 // The texts of the Mine page's cards, computed from the Session and the page's switches.
-import { sessionName, type DeviceLock, type Session } from "../session";
+import { sessionName, type DeviceLock, type Session } from "../../core/session";
 
 export function accountHeading(session: Session): string {
   return sessionName(session);

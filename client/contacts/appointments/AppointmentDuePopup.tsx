@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { apiRequest } from "../../core/api";
-import type { AppointmentDuePopupProps } from "../../core/shell/pageProps";
+import type { AppointmentDuePopupProps } from "../../app/pageProps";
 import { Dialog } from "../../core/ui/Dialog";
 import { markDaySeen, readDaySeen } from "./daySeen";
 import { dueLeadMainButton, dueLeadTitle, readDueLeads, type DueLead } from "./dueLeads";

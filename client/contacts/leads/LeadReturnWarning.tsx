@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { apiRequest } from "../../core/api";
-import type { LeadReturnWarningProps } from "../../core/shell/pageProps";
+import type { LeadReturnWarningProps } from "../../app/pageProps";
 import { listenWindowVisibility } from "../../core/windowVisibility";
 import { oldShipperChannelOf } from "./leadChannel";
 import {
