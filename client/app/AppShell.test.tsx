@@ -4,7 +4,9 @@ import { DesktopLockedProvider } from "../account/lock/desktopLocked";
 import { loadSession, saveSession } from "../core/session";
 import { apiCalls, callsOf, fakeHost, makeSession } from "../core/testing/fakeHost";
 import { AppShell } from "./AppShell";
-import type { LeadReturnWarningProps, MessagesPageProps, NoticePopupProps } from "./pageProps";
+import type { LeadReturnWarningProps } from "../contacts/leads/LeadReturnWarning";
+import type { MessagesPageProps } from "../messages/MessagesPage";
+import type { NoticePopupProps } from "../messages/NoticePopup";
 
 vi.mock("../core/host");
 

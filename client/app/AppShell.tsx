@@ -2,12 +2,8 @@ import { useCallback, useState } from "react";
 import { errorMessage } from "../core/apiError";
 import { useDesktopLocked } from "../account/lock/desktopLocked";
 import type { Session } from "../core/session";
-import {
-  followedLeadStart,
-  returningLeadsStart,
-  type FocusRequest,
-  type LeadStart,
-} from "./navigation";
+import { dueLeadStart, returningLeadsStart, type LeadStart } from "../contacts/leads/leadStart";
+import type { FocusRequest } from "../orders/focusRequest";
 import { MessagesPage, MinePage, OrdersPage, WorkbenchPage } from "./pageSlots";
 import { AppointmentDuePopup, LeadReturnWarning, NoticePopup } from "./popupSlots";
 import { SideRail, type PageId } from "./SideRail";
@@ -48,7 +44,7 @@ export function AppShell({ session, onSession, onLogout }: AppShellProps) {
     [openLeadPool],
   );
   const openDueLead = useCallback(
-    (leadId: number) => openLeadPool(followedLeadStart(leadId)),
+    (leadId: number) => openLeadPool(dueLeadStart(leadId)),
     [openLeadPool],
   );
   const clearFocus = useCallback(() => setFocus(null), []);

@@ -1,6 +1,7 @@
 import { sessionName, type Session } from "../core/session";
 import { MANUAL_LOCK_EVENT } from "../core/windowEvents";
-import { badgeText, type BadgeCounts } from "./badges";
+import { badgeText } from "../core/ui/badgeText";
+import type { BadgeCounts } from "./badges";
 import { RailIcon, type RailIconName } from "./RailIcons";
 
 export type PageId = RailIconName;

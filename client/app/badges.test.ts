@@ -1,4 +1,5 @@
-import { badgeText, readBadges } from "./badges";
+import { badgeText } from "../core/ui/badgeText";
+import { readBadges } from "./badges";
 
 describe("readBadges", () => {
   it.each([

@@ -14,9 +14,3 @@ export function readBadges(answer: unknown): BadgeCounts {
     pending: asNumber(badges.pendingAcceptCount),
   };
 }
-
-/** The badge text of a count, or empty text when no badge shows. */
-export function badgeText(count: number): string {
-  if (!(count > 0)) return "";
-  return count > 99 ? "99+" : String(count);
-}

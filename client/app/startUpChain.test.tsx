@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useEffect } from "react";
 import { apiCalls, fakeHost, makeSession } from "../core/testing/fakeHost";
 import { AppShell } from "./AppShell";
-import type { LeadReturnWarningProps } from "./pageProps";
+import type { LeadReturnWarningProps } from "../contacts/leads/LeadReturnWarning";
 
 vi.mock("../core/host");
 vi.mock("./pageSlots", () => ({

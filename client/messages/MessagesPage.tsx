@@ -1,6 +1,5 @@
 import { useState } from "react";
 import { errorMessage } from "../core/apiError";
-import type { MessagesPageProps } from "../app/pageProps";
 import { Banner } from "../core/ui/Banner";
 import { EmptyText } from "../core/ui/EmptyText";
 import { markSeen, type Announcement } from "./announcement";
@@ -44,6 +43,13 @@ const NOTHING_SELECTED: Record<MessagesTab, string> = {
   inbox: "选择一条通知",
   announce: "选择一条公告",
   calls: "选择一条通话",
+};
+
+export type MessagesPageProps = {
+  isManager: boolean;
+  openOrder: (orderId: number) => void;
+  openReviews: () => void;
+  openLeads: (channel: string) => void;
 };
 
 export function MessagesPage({ isManager, openOrder, openReviews, openLeads }: MessagesPageProps) {

@@ -1,6 +1,5 @@
 import { useEffect, useRef, useState } from "react";
 import { errorMessage } from "../core/apiError";
-import type { NoticePopupProps } from "../app/pageProps";
 import { Banner } from "../core/ui/Banner";
 import { Dialog } from "../core/ui/Dialog";
 import {
@@ -11,6 +10,8 @@ import {
 } from "./announcement";
 import { listUnseenAnnouncements, markAnnouncementSeen } from "./messagesApi";
 import "./messages.css";
+
+export type NoticePopupProps = { onDone: () => void };
 
 /** Walks through the announcements not yet seen on this computer, then reports done. */
 export function NoticePopup({ onDone }: NoticePopupProps) {

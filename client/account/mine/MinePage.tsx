@@ -4,7 +4,7 @@ import { changePin } from "../lock/lockApi";
 import type { LegalDocId } from "../login/documents/legalBlock";
 import { DocumentViewer } from "../login/DocumentViewer";
 import { careSettingOn, storeCareSetting } from "./careSetting";
-import type { MinePageProps } from "../../app/pageProps";
+import type { Session } from "../../core/session";
 import { Banner } from "../../core/ui/Banner";
 import { LoginPasswordForm } from "./LoginPasswordForm";
 import { changeLoginPassword, switchDeviceLock } from "./mineApi";
@@ -23,6 +23,12 @@ import { UpdateCard } from "./UpdateCard";
 import "./mine.css";
 
 type Busy = "" | "lock" | "pin" | "password";
+
+export type MinePageProps = {
+  session: Session;
+  onSession: (session: Session) => void;
+  onLogout: () => void;
+};
 
 export function MinePage({ session, onSession, onLogout }: MinePageProps) {
   const [error, setError] = useState("");

@@ -1,4 +1,5 @@
-import { followedLeadStart, leadChannel, returningLeadsStart } from "./navigation";
+import { oldShipperChannelOf } from "./leadChannel";
+import { dueLeadStart, returningLeadsStart } from "./leadStart";
 
 describe("lead jumps", () => {
   it.each([
@@ -10,7 +11,7 @@ describe("lead jumps", () => {
     ["B", "a"],
     ["", "a"],
   ])("channel %j opens %j", (channel, opened) => {
-    expect(leadChannel(channel)).toBe(opened);
+    expect(oldShipperChannelOf(channel)).toBe(opened);
     expect(returningLeadsStart(channel)).toEqual({
       channel: opened,
       scope: "returning",
@@ -20,7 +21,7 @@ describe("lead jumps", () => {
   });
 
   it("opens a due lead among the followed ones of the default channel", () => {
-    expect(followedLeadStart(31)).toEqual({
+    expect(dueLeadStart(31)).toEqual({
       channel: "a",
       scope: "followed",
       leadId: 31,
