@@ -2,6 +2,8 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { saveSession } from "../core/session";
 import { LOCKED_KEY, SESSION_KEY } from "../core/storageKeys";
 import { apiCalls, fakeHost, makeSession } from "../core/testing/fakeHost";
+import { dismissWarning, warningDismissed } from "../contacts/leads/warningDismissal";
+import { cachedNumber, rememberNumber } from "../orders/drivers/revealedNumbers";
 import { AppRoot } from "./AppRoot";
 
 vi.mock("../core/host");
@@ -87,6 +89,20 @@ describe("AppRoot", () => {
     });
     expect(screen.getByRole("heading", { name: "员工登录" })).toBeInTheDocument();
     expect(localStorage.getItem(LOCKED_KEY)).toBeNull();
+  });
+
+  it("drops the session's state at logout, so the next sign-in starts without it", async () => {
+    serve(signedIn);
+    render(<AppRoot stored={await storeSignedIn()} />);
+    await screen.findByRole("navigation");
+    rememberNumber("赵师傅|鲁A1", "13900139000");
+    dismissWarning();
+    act(() => {
+      window.dispatchEvent(new Event("qx-logout"));
+    });
+    await screen.findByRole("heading", { name: "员工登录" });
+    expect(cachedNumber("赵师傅|鲁A1")).toBeUndefined();
+    expect(warningDismissed()).toBe(false);
   });
 
   it("keeps a logout that happens while the work status is being switched", async () => {

@@ -4,6 +4,7 @@ import { markLocked } from "../account/lock/lockMark";
 import { LoginScreen } from "../account/login/LoginScreen";
 import { restoreSession } from "../core/restoreSession";
 import { clearSession, type Session } from "../core/session";
+import { endSessionState } from "../core/sessionState";
 import { EmptyText } from "../core/ui/EmptyText";
 import { LOGOUT_EVENT } from "../core/windowEvents";
 import { AppShell } from "./AppShell";
@@ -24,9 +25,10 @@ export function AppRoot({ stored }: { stored?: Session }) {
     setSession((current) => (current?.token === next.token ? next : current));
   }, []);
 
-  // Whenever the Session ends, the lock mark goes with it.
+  // Whenever the Session ends, the lock mark and the session's state go with it.
   const endSession = useCallback(() => {
     markLocked(false);
+    endSessionState();
     setSession(undefined);
   }, []);
 

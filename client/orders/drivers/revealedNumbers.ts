@@ -1,14 +1,15 @@
-// Driver numbers revealed during this window's life, shared by every order; never stored on disk.
+// Driver numbers revealed during this session, shared by every order; never stored on disk.
+import { sessionState } from "../../core/sessionState";
 import { driverKey, type DriverRecommendation } from "./driverRecords";
 
-const revealed = new Map<string, string>();
+const revealedNumbers = sessionState(() => new Map<string, string>());
 
 export function cachedNumber(key: string): string | undefined {
-  return revealed.get(key);
+  return revealedNumbers().get(key);
 }
 
 export function rememberNumber(key: string, digits: string): void {
-  revealed.set(key, digits);
+  revealedNumbers().set(key, digits);
 }
 
 /** The shown-number map of a freshly loaded list, seeded from earlier reveals. */
@@ -16,12 +17,12 @@ export function seedShownNumbers(drivers: readonly DriverRecommendation[]): Map<
   const shown = new Map<string, string>();
   for (const driver of drivers) {
     const key = driverKey(driver);
-    const number = revealed.get(key);
+    const number = revealedNumbers().get(key);
     if (number !== undefined) shown.set(key, number);
   }
   return shown;
 }
 
 export function forgetRevealedNumbersForTests(): void {
-  revealed.clear();
+  revealedNumbers().clear();
 }

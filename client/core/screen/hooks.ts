@@ -1,0 +1,55 @@
+// Thin React hooks over the screen primitives: each lives and ends with its component.
+import { useEffect, useLayoutEffect, useReducer, useRef, useState } from "react";
+import { LatestLoad, type LoadHandlers } from "./latestLoad";
+import { RecordAction, type ActionHandlers } from "./recordAction";
+import { ScreenScope } from "./screenScope";
+
+/** The scope of the calling component: it ends when the component unmounts. */
+export function useScreenScope(): ScreenScope {
+  const [scope] = useState(() => new ScreenScope());
+  useEffect(() => {
+    scope.begin();
+    return () => scope.end();
+  }, [scope]);
+  return scope;
+}
+
+export type Load = {
+  loading: boolean;
+  start: <T>(request: () => Promise<T>, handlers: LoadHandlers<T>) => Promise<void>;
+  drop: () => void;
+};
+
+/** A load of one purpose for this component; `start` and `drop` keep their identity. */
+export function useLatestLoad(startsLoading = false): Load {
+  const scope = useScreenScope();
+  const [loading, setLoading] = useState(startsLoading);
+  const [load] = useState(() => new LatestLoad(scope, setLoading));
+  const [calls] = useState(() => ({
+    start: load.start.bind(load) as Load["start"],
+    drop: load.drop.bind(load),
+  }));
+  return { loading, ...calls };
+}
+
+export type Action = {
+  /** True while an action runs for the record shown now. */
+  busy: boolean;
+  /** The tag of that action (which button was pressed), or null. */
+  running: string | null;
+  run: <T>(tag: string, send: () => Promise<T>, handlers?: ActionHandlers<T>) => Promise<void>;
+};
+
+/** Actions on the record the component shows now, named by `shownKey` (its id, or the view). */
+export function useRecordAction<K>(shownKey: K): Action {
+  const scope = useScreenScope();
+  const keyRef = useRef(shownKey);
+  useLayoutEffect(() => {
+    keyRef.current = shownKey;
+  });
+  const [, changed] = useReducer((n: number) => n + 1, 0);
+  const [action] = useState(() => new RecordAction<K>(scope, () => keyRef.current, changed));
+  const [run] = useState(() => action.run.bind(action) as Action["run"]);
+  const running = action.runningFor(shownKey);
+  return { busy: running !== null, running, run };
+}
