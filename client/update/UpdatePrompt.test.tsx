@@ -3,6 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { listenHost } from "../core/host";
 import { fakeHost } from "../core/testing/fakeHost";
 import { UpdatePrompt } from "./UpdatePrompt";
+import { updateStore } from "./updateState";
 
 vi.mock("../core/host");
 
@@ -44,5 +45,39 @@ describe("UpdatePrompt", () => {
     await act(async () => failInstall("下载失败，请稍后重试"));
     expect(screen.getByText("下载失败，请稍后重试")).toBeInTheDocument();
     expect(screen.getAllByRole("button").map((b) => b.textContent)).toEqual(["重试"]);
+  });
+
+  it("owns the keyboard while compulsory: focus inside, Tab stays inside, the form beneath inert", async () => {
+    fakeHost({
+      check_app_update: () => ({
+        available: true,
+        remoteCode: 8,
+        remoteName: "0.1.7",
+        force: true,
+      }),
+      install_app_update: () => new Promise(() => {}),
+    });
+    render(
+      <>
+        <form>
+          <input aria-label="账号" />
+        </form>
+        <div className="top-layer">
+          <UpdatePrompt />
+        </div>
+      </>,
+    );
+    const field = screen.getByLabelText("账号");
+    field.focus();
+    await act(() => updateStore.checkForUpdate(false));
+    const update = await screen.findByRole("button", { name: "立即更新" });
+    expect(update).toHaveFocus();
+    expect(field.closest("[inert]")).not.toBeNull();
+    for (const shiftKey of [false, true]) {
+      fireEvent.keyDown(update, { key: "Tab", shiftKey });
+      expect(update).toHaveFocus();
+    }
+    field.focus();
+    expect(update).toHaveFocus();
   });
 });

@@ -1,4 +1,6 @@
-import { useEffect } from "react";
+import { useEffect, useRef } from "react";
+import { LAYER_RANK } from "../core/ui/modalLayer";
+import { useModalLayer } from "../core/ui/useModalLayer";
 import { updateMessage, updateStore } from "./updateState";
 import { useUpdateState } from "./useUpdateState";
 import "../core/ui/ui.css";
@@ -25,11 +27,16 @@ export function UpdatePrompt() {
     return () => window.removeEventListener("keydown", onKey);
   }, [s.visible, s.force]);
 
+  // A compulsory version leaves nothing beneath reachable, not even by the keyboard.
+  const backdropRef = useRef<HTMLDivElement>(null);
+  useModalLayer(backdropRef, LAYER_RANK.update, { shown: s.visible });
+
   if (!s.visible) return null;
   const busy = s.downloading || s.applying;
   const title = s.force ? "必须更新" : "发现新版本";
   return (
     <div
+      ref={backdropRef}
       className="dialog-backdrop update-backdrop"
       onMouseDown={(e) => {
         if (e.target === e.currentTarget) updateStore.dismissUpdate();

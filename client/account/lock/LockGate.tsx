@@ -1,5 +1,7 @@
-import { useCallback, useEffect, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import type { Session } from "../../core/session";
+import { LAYER_RANK } from "../../core/ui/modalLayer";
+import { useModalLayer } from "../../core/ui/useModalLayer";
 import { MANUAL_LOCK_EVENT } from "../../core/windowEvents";
 import { DesktopLockedProvider } from "./desktopLocked";
 import { fetchLockStatus } from "./lockApi";
@@ -69,12 +71,19 @@ export function LockGate({ session, onLogout, children }: LockGateProps) {
       <LockScreen session={session} onUnlock={() => setLocked(false)} onLogout={onLogout} />
     );
 
+  const overlayRef = useRef<HTMLDivElement>(null);
+  useModalLayer(overlayRef, LAYER_RANK.lock, { shown: overlay !== null });
+
   return (
     <>
       <div className="lock-beneath" inert={overlay !== null}>
         <DesktopLockedProvider value={overlay !== null}>{children}</DesktopLockedProvider>
       </div>
-      {overlay && <div className="lock-overlay">{overlay}</div>}
+      {overlay && (
+        <div ref={overlayRef} className="lock-overlay">
+          {overlay}
+        </div>
+      )}
     </>
   );
 }

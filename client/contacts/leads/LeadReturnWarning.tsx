@@ -1,5 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { apiRequest } from "../../core/api";
+import { LAYER_RANK } from "../../core/ui/modalLayer";
+import { useModalLayer } from "../../core/ui/useModalLayer";
 import { listenWindowVisibility } from "../../core/windowVisibility";
 import { oldShipperChannelOf } from "./leadChannel";
 import {
@@ -76,6 +78,9 @@ export function LeadReturnWarning({ onVisibleChange, onOpen }: LeadReturnWarning
     if (checked) onVisibleChange(showing);
   }, [checked, showing, onVisibleChange]);
 
+  const backdropRef = useRef<HTMLDivElement>(null);
+  useModalLayer(backdropRef, LAYER_RANK.leadWarning, { shown: showing });
+
   if (state.kind !== "showing") return null;
   const { due } = state;
   const dismiss = () => {
@@ -83,7 +88,7 @@ export function LeadReturnWarning({ onVisibleChange, onOpen }: LeadReturnWarning
     move(() => ({ kind: "dismissed" }));
   };
   return (
-    <div className="dialog-backdrop lead-warning-backdrop">
+    <div ref={backdropRef} className="dialog-backdrop lead-warning-backdrop">
       <section
         className="dialog lead-warning"
         role="alertdialog"
