@@ -1,4 +1,4 @@
-import { useEffect, useRef, type ReactNode } from "react";
+import { useEffect, useRef, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
 import { FOCUSABLE, LAYER_RANK } from "./modalLayer";
 import { useModalLayer } from "./useModalLayer";
 import "./ui.css";
@@ -9,6 +9,19 @@ type DialogProps = { title: string; onClose: () => void; children: ReactNode };
 function isTopDialog(backdrop: HTMLElement | null): boolean {
   const backdrops = document.querySelectorAll(".dialog-backdrop");
   return backdrops[backdrops.length - 1] === backdrop;
+}
+
+const NOT_SINGLE_LINE = ["checkbox", "radio", "button", "submit", "reset", "file", "image"];
+
+/**
+ * Enter in a single-line field never sends a dialog: only a press on its button does, so a
+ * dialog that creates, uploads or assigns is not sent by accident. A field that gives Enter a
+ * meaning of its own (a search) handles it and prevents the default first.
+ */
+function keepEnterFromSending(e: ReactKeyboardEvent<HTMLElement>) {
+  const field = e.target;
+  if (e.key !== "Enter" || e.defaultPrevented || !(field instanceof HTMLInputElement)) return;
+  if (!NOT_SINGLE_LINE.includes(field.type)) e.preventDefault();
 }
 
 /** A modal box on a dimmed backdrop; Escape, a press on the backdrop or "关闭" closes it. */
@@ -54,6 +67,7 @@ export function Dialog({ title, onClose, children }: DialogProps) {
         aria-modal="true"
         aria-label={title}
         tabIndex={-1}
+        onKeyDown={keepEnterFromSending}
       >
         <header className="dialog-header">
           <h2 className="card-title">{title}</h2>

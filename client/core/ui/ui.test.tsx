@@ -1,4 +1,5 @@
 import { fireEvent, render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { Banner } from "./Banner";
 import { Dialog } from "./Dialog";
 import { StatTile } from "./StatTile";
@@ -92,6 +93,26 @@ describe("Dialog", () => {
     expect(screen.getByRole("button", { name: "关闭" })).toHaveFocus();
     fireEvent.keyDown(document.activeElement!, { key: "Tab", shiftKey: true });
     expect(save).toHaveFocus();
+  });
+
+  it("is sent by its button, never by Enter in a single-line field", async () => {
+    const send = vi.fn((e: { preventDefault: () => void }) => e.preventDefault());
+    render(
+      <Dialog title="配车" onClose={() => {}}>
+        <form onSubmit={send}>
+          <input aria-label="车牌" />
+          <textarea aria-label="备注" />
+          <button type="submit">确认配车</button>
+        </form>
+      </Dialog>,
+    );
+    const user = userEvent.setup();
+    await user.type(screen.getByLabelText("车牌"), "鲁A12345{Enter}");
+    await user.type(screen.getByLabelText("备注"), "第一行{Enter}第二行");
+    expect(send).not.toHaveBeenCalled();
+    expect(screen.getByLabelText("备注")).toHaveValue("第一行\n第二行");
+    await user.click(screen.getByRole("button", { name: "确认配车" }));
+    expect(send).toHaveBeenCalledTimes(1);
   });
 
   it("ignores Escape while the lock overlay makes it inert", () => {
