@@ -102,9 +102,12 @@ export function OrdersPage({ session, focus, onFocusHandled }: OrdersPageProps) 
             )
           ) : page.openOrder ? (
             <OrderDetail
+              key={page.openOrder.id}
               order={page.openOrder}
               followUps={page.followUps}
-              onAccept={page.accept}
+              onAccept={page.requestAccept}
+              onAccepted={page.accepted}
+              onListChanged={page.changedList}
               onChanged={page.changed}
               onNotice={page.showNotice}
             />

@@ -14,6 +14,13 @@ export const CORRECTION_REASONS: readonly CorrectionReason[] = [
 
 export const DEFAULT_CORRECTION_REASON = "phone_unreachable";
 
+/** The reason the correction select starts at: the one handed over when listed, else the default. */
+export function startingReason(initial: string): string {
+  return CORRECTION_REASONS.some((reason) => reason.code === initial)
+    ? initial
+    : DEFAULT_CORRECTION_REASON;
+}
+
 export type CallMode = "menu" | "schedule" | "invalid";
 
 /** When to call again: in some hours, or tomorrow at 09:00 Shanghai time. */

@@ -1,5 +1,11 @@
 import { setClockForTests } from "../core/clock";
-import { CALL_OPTIONS, CORRECTION_REASONS, callHeading, nextContactAt } from "./callResult";
+import {
+  CALL_OPTIONS,
+  CORRECTION_REASONS,
+  callHeading,
+  nextContactAt,
+  startingReason,
+} from "./callResult";
 import {
   approveBody,
   readReviews,
@@ -116,5 +122,17 @@ describe("virtual numbers", () => {
   it("keeps at most 16 digits of what is typed", () => {
     expect(phoneInputDigits("138-0013 8000")).toBe("13800138000");
     expect(phoneInputDigits("12345678901234567890")).toBe("1234567890123456");
+  });
+});
+
+describe("correction reason at start", () => {
+  // A code the select does not list would be sent while the select shows another reason.
+  it.each([
+    ["empty_number", "empty_number"],
+    ["from_info_dept", "from_info_dept"],
+    ["", "phone_unreachable"],
+    ["no_longer_listed", "phone_unreachable"],
+  ])("%j starts at %j", (initial, shown) => {
+    expect(startingReason(initial)).toBe(shown);
   });
 });

@@ -1,9 +1,10 @@
-// State and requests of the orders page. Each load carries a sequence number and only the
-// latest answer of its kind is applied, so quick clicks always end on the newest request.
+// State and requests of the orders page. The list and the open order are loads of their own:
+// only the answer to the latest request of each lands, so quick clicks end on the newest one.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorMessage } from "../core/apiError";
-import type { FocusRequest } from "./focusRequest";
+import { useLatestLoad } from "../core/screen/hooks";
 import type { BannerTone } from "../core/ui/Banner";
+import type { FocusRequest } from "./focusRequest";
 import { EMPTY_FILTERS, type ListFilters } from "./list/listQuery";
 import { acceptOrder, fetchList, fetchOrder } from "./list/ordersApi";
 import { FIRST_TAB, type TabKey } from "./list/orderTabs";
@@ -25,63 +26,68 @@ export function useOrdersPage(focus: FocusRequest | null, onFocusHandled: () => 
   const [selectedReviewId, setSelectedReviewId] = useState<number | null>(null);
   const [filters, setFilters] = useState<ListFilters>(EMPTY_FILTERS);
   const [subFilter, setSubFilter] = useState<FollowingFilter>("");
-  const [loading, setLoading] = useState(true);
   const [error, setError] = useState("");
   const [notice, setNotice] = useState<Notice>(NO_NOTICE);
+  const { loading, start: startList } = useLatestLoad(true);
+  const { start: startOpen, drop: dropOpen } = useLatestLoad();
 
-  const listSeq = useRef(0);
-  const openSeq = useRef(0);
   const filtersRef = useRef(filters);
   filtersRef.current = filters;
   const selectedRef = useRef<number | null>(null);
+  // What the page shows now, for answers that arrive later: set with the state, not at render.
   const tabRef = useRef(tab);
-  tabRef.current = tab;
-
-  const loadList = useCallback(async (forTab: TabKey) => {
-    const seq = ++listSeq.current;
-    setLoading(true);
-    setError("");
-    try {
-      const answer = await fetchList(forTab, filtersRef.current);
-      if (seq !== listSeq.current) return;
-      setOrders(answer.orders);
-      setReviews(answer.reviews);
-    } catch (failure) {
-      if (seq === listSeq.current) setError(errorMessage(failure, "订单加载失败"));
-    } finally {
-      if (seq === listSeq.current) setLoading(false);
-    }
+  const showTab = useCallback((next: TabKey) => {
+    tabRef.current = next;
+    setTab(next);
   }, []);
+
+  const loadList = useCallback(
+    (forTab: TabKey) => {
+      setError("");
+      return startList(() => fetchList(forTab, filtersRef.current), {
+        done: (answer) => {
+          setOrders(answer.orders);
+          setReviews(answer.reviews);
+        },
+        failed: (failure) => setError(errorMessage(failure, "订单加载失败")),
+      });
+    },
+    [startList],
+  );
 
   const reloadCurrent = useCallback(() => loadList(tabRef.current), [loadList]);
 
   /** Opening from the list clears the notice; a re-read after an action keeps it. */
-  const open = useCallback(async (id: number, keepNotice = false) => {
-    const seq = ++openSeq.current;
-    setSelectedId(id);
-    selectedRef.current = id;
-    if (!keepNotice) setNotice(NO_NOTICE);
-    try {
-      const answer = await fetchOrder(id);
-      if (seq !== openSeq.current) return;
-      setOpenOrder(answer.order);
-      setFollowUps(answer.followUps);
-    } catch (failure) {
-      if (seq === openSeq.current) setError(errorMessage(failure, "订单不存在"));
-    }
-  }, []);
+  const open = useCallback(
+    (id: number, keepNotice = false) => {
+      setSelectedId(id);
+      selectedRef.current = id;
+      if (!keepNotice) setNotice(NO_NOTICE);
+      return startOpen(() => fetchOrder(id), {
+        done: (answer) => {
+          setOpenOrder(answer.order);
+          setFollowUps(answer.followUps);
+        },
+        failed: (failure) => setError(errorMessage(failure, "订单不存在")),
+      });
+    },
+    [startOpen],
+  );
 
-  const switchTab = useCallback((next: TabKey) => {
-    openSeq.current += 1;
-    setTab(next);
-    setSubFilter("");
-    setSelectedId(null);
-    selectedRef.current = null;
-    setOpenOrder(undefined);
-    setFollowUps([]);
-    setSelectedReviewId(null);
-    setNotice(NO_NOTICE);
-  }, []);
+  const switchTab = useCallback(
+    (next: TabKey) => {
+      dropOpen();
+      showTab(next);
+      setSubFilter("");
+      setSelectedId(null);
+      selectedRef.current = null;
+      setOpenOrder(undefined);
+      setFollowUps([]);
+      setSelectedReviewId(null);
+      setNotice(NO_NOTICE);
+    },
+    [dropOpen, showTab],
+  );
 
   // Changes of these reload at once; the search texts wait for Enter or refresh.
   const { preset, onlyMine, customFrom, customTo } = filters;
@@ -94,7 +100,7 @@ export function useOrdersPage(focus: FocusRequest | null, onFocusHandled: () => 
     if (!focus || handledFocus.current === focus) return;
     handledFocus.current = focus;
     if ("orderId" in focus) {
-      setTab("following");
+      showTab("following");
       void open(focus.orderId);
     } else if ("reviews" in focus) {
       switchTab("reviews");
@@ -102,25 +108,32 @@ export function useOrdersPage(focus: FocusRequest | null, onFocusHandled: () => 
       switchTab("following");
     }
     onFocusHandled();
-  }, [focus, onFocusHandled, open, switchTab]);
+  }, [focus, onFocusHandled, open, showTab, switchTab]);
 
   const showNotice = useCallback((text: string, tone: BannerTone = "ok") => {
     setNotice({ text, tone });
   }, []);
 
-  /** Fails with the backend's error so the detail can show it. */
-  const accept = useCallback(
-    async (id: number) => {
-      setNotice(NO_NOTICE);
-      const accepted = await acceptOrder(id);
+  /** The accept call of the detail's button; it clears the notice first. */
+  const requestAccept = useCallback((id: number) => {
+    setNotice(NO_NOTICE);
+    return acceptOrder(id);
+  }, []);
+
+  /**
+   * The accept answer, while the accepted order is still shown: "已接单", the following tab (its
+   * list is re-read by `changedList`, and once more by the tab change) and the order as accepted.
+   */
+  const accepted = useCallback(
+    (order: Order | undefined) => {
       showNotice("已接单");
-      await loadList("following");
-      setTab("following");
-      if (accepted) await open(accepted.id, true);
+      showTab("following");
+      if (order) void open(order.id, true);
     },
-    [loadList, open, showNotice],
+    [open, showNotice, showTab],
   );
 
+  /** After a change: the order shown now is read again, then the list shown now. */
   const changed = useCallback(async () => {
     if (selectedRef.current !== null) await open(selectedRef.current, true);
     await reloadCurrent();
@@ -131,20 +144,23 @@ export function useOrdersPage(focus: FocusRequest | null, onFocusHandled: () => 
     void reloadCurrent();
   }, [reloadCurrent]);
 
-  const selectReview = useCallback((id: number) => {
-    openSeq.current += 1;
-    setSelectedReviewId(id);
-    setOpenOrder(undefined);
-  }, []);
+  const selectReview = useCallback(
+    (id: number) => {
+      dropOpen();
+      setSelectedReviewId(id);
+      setOpenOrder(undefined);
+    },
+    [dropOpen],
+  );
 
   const created = useCallback(
     (id: number) => {
       const wasFollowing = tabRef.current === "following";
-      setTab("following");
+      showTab("following");
       void open(id);
       if (wasFollowing) void loadList("following");
     },
-    [loadList, open],
+    [loadList, open, showTab],
   );
 
   return {
@@ -165,7 +181,9 @@ export function useOrdersPage(focus: FocusRequest | null, onFocusHandled: () => 
     switchTab,
     reloadCurrent,
     open,
-    accept,
+    requestAccept,
+    accepted,
+    changedList: reloadCurrent,
     changed,
     showNotice,
     reviewDone,

@@ -45,6 +45,8 @@ function renderDetail(o: Order) {
       order={o}
       followUps={[]}
       onAccept={vi.fn()}
+      onAccepted={vi.fn()}
+      onListChanged={vi.fn(async () => {})}
       onChanged={onChanged}
       onNotice={onNotice}
     />,

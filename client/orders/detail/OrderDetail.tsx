@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import type { BannerTone } from "../../core/ui/Banner";
 import { Banner } from "../../core/ui/Banner";
 import { Countdown } from "../clock/Countdown";
@@ -33,26 +34,35 @@ import {
 } from "./orderFacts";
 import { useContactNumber } from "./useContactNumber";
 
+// The page keys the detail by the order's id, so nothing typed or running for one order reaches
+// another; an answer that arrives after a switch lands nowhere, and only `onChanged` (which
+// re-reads what the page shows now) still runs.
 type OrderDetailProps = {
   order: Order;
   followUps: OrderFollowUp[];
-  onAccept: (id: number) => Promise<void>;
+  /** Sends the accept call; `onAccepted` gets its answer while this order is still shown. */
+  onAccept: (id: number) => Promise<Order | undefined>;
+  onAccepted: (order: Order | undefined) => void;
+  /** Re-reads the list the page shows now. */
+  onListChanged: () => Promise<void>;
+  /** Re-reads the order the page shows now, then its list. */
   onChanged: () => Promise<void>;
   onNotice: (text: string, tone?: BannerTone) => void;
 };
 
 type OpenDialog = "none" | "assign" | "deal" | "correct" | "call";
 
-export function OrderDetail({ order, followUps, onAccept, onChanged, onNotice }: OrderDetailProps) {
+export function OrderDetail(props: OrderDetailProps) {
+  const { order, followUps, onAccept, onAccepted, onListChanged, onChanged, onNotice } = props;
   const [followText, setFollowText] = useState("");
   const [noteText, setNoteText] = useState(order.staffNote);
   const [nextContact, setNextContact] = useState("");
-  const [busyLabel, setBusyLabel] = useState("");
   const [dialog, setDialog] = useState<OpenDialog>("none");
   const [seed, setSeed] = useState<DriverSeed | null>(null);
   const [initialReason, setInitialReason] = useState("");
   const shownNumber = useContactNumber(order, onNotice);
-  const busy = busyLabel !== "";
+  const orderAction = useRecordAction(order.id);
+  const busy = orderAction.busy;
 
   const { id, phoneVisible, contactPhone, contactDialToken, contactName, shipperName, staffNote } =
     order;
@@ -61,42 +71,37 @@ export function OrderDetail({ order, followUps, onAccept, onChanged, onNotice }:
     setNoteText(staffNote);
   }, [id, phoneVisible, contactPhone, contactDialToken, contactName, shipperName, staffNote]);
 
-  /** Runs one request (or none, to report a dialog's result); true when it succeeded. */
-  async function run(label: string, request?: ActionRequest): Promise<boolean> {
-    setBusyLabel(label);
-    try {
-      if (request) await apiRequest("POST", request.path, { body: request.body });
-      onNotice(label, "ok");
-      await onChanged();
-      return true;
-    } catch (failure) {
-      onNotice(errorMessage(failure, "操作失败"), "bad");
-      return false;
-    } finally {
-      setBusyLabel("");
-    }
+  /** Runs one request (or none, to report a dialog's result); `done` follows its success. */
+  function run(label: string, request?: ActionRequest, done?: () => void) {
+    const send = request
+      ? () => apiRequest("POST", request.path, { body: request.body })
+      : () => Promise.resolve(null);
+    void orderAction.run(label, send, {
+      done: () => {
+        onNotice(label, "ok");
+        done?.();
+      },
+      failed: (failure) => onNotice(errorMessage(failure, "操作失败"), "bad"),
+      refresh: onChanged,
+    });
   }
 
-  async function accept() {
-    setBusyLabel("立即接单");
-    try {
-      await onAccept(order.id);
-    } catch (failure) {
-      onNotice(errorMessage(failure, "接单失败"), "bad");
-    } finally {
-      setBusyLabel("");
-    }
+  function accept() {
+    void orderAction.run("立即接单", () => onAccept(order.id), {
+      done: onAccepted,
+      failed: (failure) => onNotice(errorMessage(failure, "接单失败"), "bad"),
+      refresh: onListChanged,
+    });
   }
 
-  function closeAndChange() {
+  function closeDialog() {
     setDialog("none");
-    void onChanged();
   }
 
   function press(action: OrderAction) {
     switch (action.kind) {
       case "accept":
-        return void accept();
+        return accept();
       case "assign":
         setSeed(null);
         return setDialog("assign");
@@ -230,13 +235,11 @@ export function OrderDetail({ order, followUps, onAccept, onChanged, onNotice }:
           noteText={noteText}
           onNoteText={setNoteText}
           busy={busy}
-          onSaveFollowUp={() => {
-            void run("已写入跟进", followUpRequest(order, followText)).then((ok) => {
-              if (ok) setFollowText("");
-            });
-          }}
-          onContacted={() => void run("已标记联系", contactedRequest(order, nextContact))}
-          onSaveNote={() => void run("备注已保存", noteRequest(order, noteText))}
+          onSaveFollowUp={() =>
+            run("已写入跟进", followUpRequest(order, followText), () => setFollowText(""))
+          }
+          onContacted={() => run("已标记联系", contactedRequest(order, nextContact))}
+          onSaveNote={() => run("备注已保存", noteRequest(order, noteText))}
         />
       )}
 
@@ -260,19 +263,30 @@ export function OrderDetail({ order, followUps, onAccept, onChanged, onNotice }:
         <AssignmentDialog
           order={order}
           seed={seed}
-          onClose={() => setDialog("none")}
-          onDone={closeAndChange}
+          onClose={closeDialog}
+          onDone={() => {
+            closeDialog();
+            void onChanged();
+          }}
         />
       )}
       {dialog === "deal" && (
-        <DealDialog order={order} onClose={() => setDialog("none")} onDone={closeAndChange} />
+        <DealDialog
+          order={order}
+          onClose={closeDialog}
+          onDone={() => {
+            closeDialog();
+            void onChanged();
+          }}
+        />
       )}
       {dialog === "correct" && (
         <CorrectionDialog
           order={order}
           initialReason={initialReason}
-          onClose={() => setDialog("none")}
-          onDone={closeAndChange}
+          onClose={closeDialog}
+          onDone={closeDialog}
+          onChanged={onChanged}
         />
       )}
       {dialog === "call" && (
@@ -280,8 +294,8 @@ export function OrderDetail({ order, followUps, onAccept, onChanged, onNotice }:
           order={order}
           onClose={() => setDialog("none")}
           onDone={(label) => {
-            setDialog("none");
-            void run(label);
+            closeDialog();
+            run(label);
           }}
           onFind={() => {
             setSeed(null);

@@ -1,33 +1,35 @@
 import { useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { Dialog } from "../../core/ui/Dialog";
-import { CORRECTION_REASONS, DEFAULT_CORRECTION_REASON } from "../callResult";
+import { CORRECTION_REASONS, startingReason } from "../callResult";
 import type { Order } from "../orderRecord";
 
 type CorrectionDialogProps = {
   order: Order;
   initialReason: string;
   onClose: () => void;
+  /** Closes the dialog after a success, while it is still shown. */
   onDone: () => void;
+  /** Re-reads what the page shows now, after a success even once the dialog has gone. */
+  onChanged: () => Promise<void>;
 };
 
-export function CorrectionDialog({ order, initialReason, onClose, onDone }: CorrectionDialogProps) {
-  const [reason, setReason] = useState(initialReason || DEFAULT_CORRECTION_REASON);
+export function CorrectionDialog(props: CorrectionDialogProps) {
+  const { order, initialReason, onClose, onDone, onChanged } = props;
+  const [reason, setReason] = useState(() => startingReason(initialReason));
   const [remark, setRemark] = useState("");
-  const [busy, setBusy] = useState(false);
   const [error, setError] = useState("");
+  const correction = useRecordAction(order.id);
 
-  async function send(path: string, body: object, fallback: string) {
-    setBusy(true);
+  function send(tag: string, path: string, body: object, fallback: string) {
     setError("");
-    try {
-      await apiRequest("POST", `/orders/${order.id}${path}`, { body });
-      onDone();
-    } catch (failure) {
-      setError(errorMessage(failure, fallback));
-      setBusy(false);
-    }
+    void correction.run(tag, () => apiRequest("POST", `/orders/${order.id}${path}`, { body }), {
+      done: onDone,
+      failed: (failure) => setError(errorMessage(failure, fallback)),
+      refresh: onChanged,
+    });
   }
 
   return (
@@ -51,8 +53,8 @@ export function CorrectionDialog({ order, initialReason, onClose, onDone }: Corr
         {order.invalidReasonLabel && (
           <button
             type="button"
-            disabled={busy}
-            onClick={() => void send("/invalid-source/cancel", {}, "操作失败")}
+            disabled={correction.busy}
+            onClick={() => send("withdraw", "/invalid-source/cancel", {}, "操作失败")}
           >
             撤回纠错
           </button>
@@ -60,12 +62,12 @@ export function CorrectionDialog({ order, initialReason, onClose, onDone }: Corr
         <button
           type="button"
           className="bad"
-          disabled={busy}
+          disabled={correction.busy}
           onClick={() =>
-            void send("/invalid-source", { reason, remark: remark.trim() }, "提交失败")
+            send("submit", "/invalid-source", { reason, remark: remark.trim() }, "提交失败")
           }
         >
-          {busy ? "提交中…" : "提交"}
+          {correction.running === "submit" ? "提交中…" : "提交"}
         </button>
       </div>
     </Dialog>
