@@ -2,6 +2,8 @@
 // fail them one by one, in any order. Test files call vi.mock on the host module first, as for
 // fakeHost. Calls are named "METHOD path" for api_call and by the command's name otherwise.
 import { act } from "@testing-library/react";
+import { vi } from "vitest";
+import { callHost } from "../host";
 import { fakeHost, type CommandHandler } from "./fakeHost";
 
 export type Route = (args: Record<string, unknown>) => unknown;
@@ -41,16 +43,23 @@ export function heldAnswers(routes: Record<string, Route>) {
       return new Promise((resolve, reject) => held.push({ name, args, resolve, reject }));
     };
 
+  // A fresh host per test: the calls of earlier tests are forgotten.
+  vi.mocked(callHost).mockClear();
   fakeHost({
     api_call: serve("api_call"),
     upload_image: serve("upload_image"),
     save_text_file: serve("save_text_file"),
   });
 
-  function take(name: string): Held {
-    const index = held.findIndex((call) => call.name === name);
-    if (index < 0) throw new Error(`no held call ${name}; held: ${names().join(", ") || "none"}`);
-    return held.splice(index, 1)[0];
+  // The call may still be on its way to the host (the session is read first): wait for it.
+  async function take(name: string, newest = false): Promise<Held> {
+    const find = () =>
+      (newest ? held.findLastIndex : held.findIndex).call(held, (c) => c.name === name);
+    await vi.waitFor(() => {
+      if (find() < 0)
+        throw new Error(`no held call ${name}; held: ${names().join(", ") || "none"}`);
+    });
+    return held.splice(find(), 1)[0];
   }
 
   function names(): string[] {
@@ -82,11 +91,14 @@ export function heldAnswers(routes: Record<string, Route>) {
       if (!call) throw new Error(`no held call ${name}`);
       return call.args;
     },
-    /** Answers the oldest held call of a name: with `answer` when given, else with its route. */
-    async release(name: string, ...answer: [unknown?]): Promise<void> {
-      const call = take(name);
+    /**
+     * Answers a held call of a name (the oldest, or the newest): with `answer` when given, else
+     * with its route, which may fail it.
+     */
+    async release(name: string, options: { answer?: unknown; newest?: boolean } = {}) {
+      const call = await take(name, options.newest);
       await settle(() => {
-        if (answer.length > 0) return call.resolve(answer[0]);
+        if ("answer" in options) return call.resolve(options.answer);
         try {
           call.resolve(answerNow(call.name, call.args));
         } catch (failure) {
@@ -94,10 +106,10 @@ export function heldAnswers(routes: Record<string, Route>) {
         }
       });
     },
-    /** Fails the oldest held call of a name with a host error text ("status:message"). */
-    async fail(name: string, text = "500:服务器错误"): Promise<void> {
-      const call = take(name);
-      await settle(() => call.reject(text));
+    /** Fails a held call of a name (the oldest, or the newest) with a host error text. */
+    async fail(name: string, options: { text?: string; newest?: boolean } = {}) {
+      const call = await take(name, options.newest);
+      await settle(() => call.reject(options.text ?? "500:服务器错误"));
     },
   };
 }
