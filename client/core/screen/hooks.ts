@@ -33,10 +33,10 @@ export function useLatestLoad(startsLoading = false): Load {
 }
 
 export type Action = {
-  /** True while an action runs for the record shown now. */
+  /** True while any action runs for the record shown now. */
   busy: boolean;
-  /** The tag of that action (which button was pressed), or null. */
-  running: string | null;
+  /** Whether the button of this tag was pressed and its call runs for the record shown now. */
+  isRunning: (tag: string) => boolean;
   run: <T>(tag: string, send: () => Promise<T>, handlers?: ActionHandlers<T>) => Promise<void>;
 };
 
@@ -50,6 +50,6 @@ export function useRecordAction<K>(shownKey: K): Action {
   const [, changed] = useReducer((n: number) => n + 1, 0);
   const [action] = useState(() => new RecordAction<K>(scope, () => keyRef.current, changed));
   const [run] = useState(() => action.run.bind(action) as Action["run"]);
-  const running = action.runningFor(shownKey);
-  return { busy: running !== null, running, run };
+  const tags = action.runningFor(shownKey);
+  return { busy: tags.length > 0, isRunning: (tag) => tags.includes(tag), run };
 }

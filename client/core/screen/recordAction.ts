@@ -15,8 +15,8 @@ export type ActionHandlers<T> = {
 };
 
 export class RecordAction<K> {
-  // The records with an action running, each with the tag of the pressed button.
-  private readonly running = new Map<K, string>();
+  // The records with actions running, each with the tags of the pressed buttons.
+  private readonly running = new Map<K, Set<string>>();
 
   constructor(
     private readonly scope: ScreenScope,
@@ -24,14 +24,14 @@ export class RecordAction<K> {
     private readonly onChange: () => void = () => {},
   ) {}
 
-  /** The tag of the action running for a record, or null when none runs. */
-  runningFor(key: K): string | null {
-    return this.running.get(key) ?? null;
+  /** The tags of the actions running for a record (which buttons were pressed). */
+  runningFor(key: K): readonly string[] {
+    return [...(this.running.get(key) ?? [])];
   }
 
   /**
-   * Sends the call for the record shown now, unless one already runs for it (a second press does
-   * nothing). Never rejects: failures go to handlers.failed.
+   * Sends the call for the record shown now, unless the same button's call already runs for it
+   * (a second press does nothing). Never rejects: failures go to handlers.failed.
    */
   async run<T>(
     tag: string,
@@ -39,9 +39,11 @@ export class RecordAction<K> {
     handlers: ActionHandlers<T> = {},
   ): Promise<void> {
     const key = this.shownKey();
-    if (!this.scope.alive || this.running.has(key)) return;
+    const tags = this.running.get(key) ?? new Set<string>();
+    if (!this.scope.alive || tags.has(tag)) return;
     const stillShown = () => this.scope.alive && Object.is(this.shownKey(), key);
-    this.running.set(key, tag);
+    tags.add(tag);
+    this.running.set(key, tags);
     this.onChange();
     try {
       let answer: T;
@@ -54,7 +56,8 @@ export class RecordAction<K> {
       if (stillShown()) handlers.done?.(answer);
       await handlers.refresh?.();
     } finally {
-      this.running.delete(key);
+      tags.delete(tag);
+      if (tags.size === 0) this.running.delete(key);
       this.onChange();
     }
   }

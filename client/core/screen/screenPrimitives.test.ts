@@ -122,29 +122,32 @@ describe("record action", () => {
     return { scope, action, seen, handlers, show: (key: string) => (shown = key) };
   }
 
-  it("sends once per press of an idle button, and only for the record shown at the press", async () => {
+  it("sends once per press of an idle button, for the record shown at the press", async () => {
     const { action, seen, handlers, show } = setUp("A");
     const call = deferred<string>();
     const send = vi.fn(() => call.promise);
     void action.run("save", send, handlers);
     void action.run("save", send, handlers);
-    void action.run("other", send, handlers);
     expect(send).toHaveBeenCalledTimes(1);
-    expect(action.runningFor("A")).toBe("save");
+    // Another button on the same record has a call of its own.
+    const note = deferred<string>();
+    void action.run("note", () => note.promise);
+    expect(action.runningFor("A")).toEqual(["save", "note"]);
 
-    // Another record is idle: its own press goes out while A's call runs.
+    // Another record is idle: its own press goes out while A's calls run.
     show("B");
-    expect(action.runningFor("B")).toBeNull();
+    expect(action.runningFor("B")).toEqual([]);
     const second = deferred<string>();
     void action.run("save", () => second.promise, handlers);
-    expect(action.runningFor("B")).toBe("save");
+    expect(action.runningFor("B")).toEqual(["save"]);
 
     call.resolve("ok");
+    note.resolve("ok");
     second.resolve("ok");
     await settled();
     expect(seen).toEqual(["refresh B", "done ok on B", "refresh B"]);
-    expect(action.runningFor("A")).toBeNull();
-    expect(action.runningFor("B")).toBeNull();
+    expect(action.runningFor("A")).toEqual([]);
+    expect(action.runningFor("B")).toEqual([]);
   });
 
   // What lands when the answer comes: the answer and its failure only on the record it was for;
@@ -173,10 +176,10 @@ describe("record action", () => {
       refresh: () => reread.promise,
     });
     await settled();
-    expect(action.runningFor("A")).toBe("save");
+    expect(action.runningFor("A")).toEqual(["save"]);
     reread.resolve();
     await run;
-    expect(action.runningFor("A")).toBeNull();
+    expect(action.runningFor("A")).toEqual([]);
 
     const late = deferred<string>();
     const pending = action.run("save", () => late.promise, handlers);

@@ -67,7 +67,7 @@ export function CorrectionDialog(props: CorrectionDialogProps) {
             send("submit", "/invalid-source", { reason, remark: remark.trim() }, "提交失败")
           }
         >
-          {correction.running === "submit" ? "提交中…" : "提交"}
+          {correction.isRunning("submit") ? "提交中…" : "提交"}
         </button>
       </div>
     </Dialog>
