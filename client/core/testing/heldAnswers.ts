@@ -1,6 +1,7 @@
 // Host answers whose timing a test controls: hold calls at the host-bridge seam, then release or
 // fail them one by one, in any order. Test files call vi.mock on the host module first, as for
 // fakeHost. Calls are named "METHOD path" for api_call and by the command's name otherwise.
+// Releasing waits a real timer turn, so tests that use it keep real timers.
 import { act } from "@testing-library/react";
 import { vi } from "vitest";
 import { callHost } from "../host";
