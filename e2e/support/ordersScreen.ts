@@ -87,8 +87,17 @@ export async function openCard(driver: WebDriver, index: number): Promise<string
   return detailSubtitle(driver);
 }
 
+/** Read inside the page: the detail is drawn anew for each order, so a node found first may be
+ * gone by the time it is read. */
 export async function detailSubtitle(driver: WebDriver): Promise<string> {
-  return (await waitFor(driver, By.css(".order-detail .detail-heading .muted"))).getText();
+  let subtitle: string | null = null;
+  await driver.wait(async () => {
+    subtitle = await driver.executeScript<string | null>(
+      "return document.querySelector('.order-detail .detail-heading .muted')?.textContent ?? null",
+    );
+    return subtitle !== null;
+  }, 15_000);
+  return subtitle ?? "";
 }
 
 /** A banner (status or alert) with exactly this text. */
