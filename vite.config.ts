@@ -21,7 +21,7 @@ function loginBootCopy(): Plugin {
           esbuild: { jsx: "automatic" },
         });
         try {
-          const { withBootCopy } = await server.ssrLoadModule("/core/login/bootCopy.tsx");
+          const { withBootCopy } = await server.ssrLoadModule("/account/login/bootCopy.tsx");
           return withBootCopy(html, `/${LOGO_FILE}`) as string;
         } finally {
           await server.close();

@@ -1,6 +1,6 @@
 import { restoreReminders } from "./contacts/reminders/reminders";
 import { markStartUp } from "./core/firstPaint";
-import { startUp } from "./core/startUp";
+import { startUp } from "./app/startUp";
 
 markStartUp("script_evaluated");
 void startUp(document.getElementById("root")!, restoreReminders);

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import type { FocusRequest } from "../core/shell/navigation";
+import type { FocusRequest } from "./focusRequest";
 import { apiCalls, callsOf, fakeHost, makeSession } from "../core/testing/fakeHost";
 import { ESTIMATED_ROW_PITCH } from "./list/listWindow";
 import { OrdersPage } from "./OrdersPage";

@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
-import type { OrdersPageProps } from "../core/shell/pageProps";
+import type { Session } from "../core/session";
+import type { FocusRequest } from "./focusRequest";
 import { Banner } from "../core/ui/Banner";
 import { EmptyText } from "../core/ui/EmptyText";
 import { OrderDetail } from "./detail/OrderDetail";
@@ -11,6 +12,12 @@ import { ReviewDetail } from "./reviews/ReviewDetail";
 import { ReviewList } from "./reviews/ReviewList";
 import { useOrdersPage } from "./useOrdersPage";
 import "./orders.css";
+
+export type OrdersPageProps = {
+  session: Session;
+  focus: FocusRequest | null;
+  onFocusHandled: () => void;
+};
 
 export function OrdersPage({ session, focus, onFocusHandled }: OrdersPageProps) {
   const page = useOrdersPage(focus, onFocusHandled);

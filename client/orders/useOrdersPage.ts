@@ -2,7 +2,7 @@
 // latest answer of its kind is applied, so quick clicks always end on the newest request.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorMessage } from "../core/apiError";
-import type { FocusRequest } from "../core/shell/navigation";
+import type { FocusRequest } from "./focusRequest";
 import type { BannerTone } from "../core/ui/Banner";
 import { EMPTY_FILTERS, type ListFilters } from "./list/listQuery";
 import { acceptOrder, fetchList, fetchOrder } from "./list/ordersApi";

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import type { AddressBookScreenProps } from "../contacts/addressBook/AddressBookScreen";
 import type { LeadPoolScreenProps } from "../contacts/leads/LeadPoolScreen";
-import type { LeadStart } from "../core/shell/navigation";
+import type { LeadStart } from "../contacts/leads/leadStart";
 import { apiCalls, fakeHost, makeSession } from "../core/testing/fakeHost";
 import { WorkbenchPage } from "./WorkbenchPage";
 

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from "react";
 import { AddressBookScreen } from "../contacts/addressBook/AddressBookScreen";
 import { LeadPoolScreen } from "../contacts/leads/LeadPoolScreen";
 import type { LeadStart } from "../contacts/leads/leadStart";
-import type { WorkbenchPageProps } from "../core/shell/pageProps";
+import type { Session } from "../core/session";
 import { AttendanceView } from "./attendance/AttendanceView";
 import { KnowledgeScreen } from "./knowledge/KnowledgeScreen";
 import { WorkbenchHome } from "./home/WorkbenchHome";
@@ -23,6 +23,15 @@ import {
   showModule,
 } from "./workbenchView";
 import "./workbench.css";
+
+export type WorkbenchPageProps = {
+  session: Session;
+  leadJump: LeadStart | null;
+  onLeadJumpHandled: () => void;
+  openOrder: (orderId: number) => void;
+  openFollowing: () => void;
+  openReviews: () => void;
+};
 
 export function WorkbenchPage(props: WorkbenchPageProps) {
   const { session, leadJump, onLeadJumpHandled, openOrder, openFollowing, openReviews } = props;

@@ -1,10 +1,11 @@
 import { useEffect, useState } from "react";
 import { apiRequest } from "../../core/api";
-import type { AppointmentDuePopupProps } from "../../core/shell/pageProps";
 import { Dialog } from "../../core/ui/Dialog";
 import { markDaySeen, readDaySeen } from "./daySeen";
 import { dueLeadMainButton, dueLeadTitle, readDueLeads, type DueLead } from "./dueLeads";
 import "./appointmentDue.css";
+
+export type AppointmentDuePopupProps = { onOpenLead: (leadId: number) => void };
 
 /** Lead appointments coming due, one at a time; each mounting fetches afresh. */
 export function AppointmentDuePopup({ onOpenLead }: AppointmentDuePopupProps) {

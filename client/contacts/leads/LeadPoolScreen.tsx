@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from "react";
 import type { Session } from "../../core/session";
-import type { LeadStart } from "../../core/shell/navigation";
+import type { LeadStart } from "./leadStart";
 import { Banner } from "../../core/ui/Banner";
 import { EmptyText } from "../../core/ui/EmptyText";
 import { SubPageHeader } from "../../core/ui/SubPageHeader";

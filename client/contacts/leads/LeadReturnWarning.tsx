@@ -1,6 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { apiRequest } from "../../core/api";
-import type { LeadReturnWarningProps } from "../../core/shell/pageProps";
 import { listenWindowVisibility } from "../../core/windowVisibility";
 import { oldShipperChannelOf } from "./leadChannel";
 import {
@@ -27,6 +26,11 @@ async function checkReclaimDue(): Promise<ReclaimDue | undefined> {
     return undefined;
   }
 }
+
+export type LeadReturnWarningProps = {
+  onVisibleChange: (visible: boolean) => void;
+  onOpen: (channel: string) => void;
+};
 
 /**
  * Fed-back leads about to return to the pool. Checked when mounted and each time the window

@@ -1,4 +1,4 @@
-import { badgeText } from "../../core/shell/badges";
+import { badgeText } from "../../core/ui/badgeText";
 import type { WorkbenchModule, WorkbenchModuleId } from "../modules";
 
 type ModuleGridProps = {
