@@ -38,10 +38,15 @@ type Steps = Record<string, number>;
 /** The host's stages of the latest answer of at least `bytes` since `from` lines of the trace. */
 function hostStages(trace: string, from: number, bytes: number): Steps {
   const steps: Steps = {};
+  // Other calls (badges, polls) interleave: the big answer's call is the last one before it arrived.
+  let called = NaN;
   for (const line of readFileSync(trace, "utf8").split("\n").slice(from)) {
     const [stage, at, size] = line.split(" ");
-    if (stage === "host_called") steps.host_called = Number(at);
-    else if (HOST_STAGES.includes(stage) && Number(size) >= bytes) steps[stage] = Number(at);
+    if (stage === "host_called") called = Number(at);
+    else if (HOST_STAGES.includes(stage) && Number(size) >= bytes) {
+      if (stage === "received") steps.host_called = called;
+      steps[stage] = Number(at);
+    }
   }
   return steps;
 }

@@ -172,13 +172,8 @@ nlohmann::json order_json(ShipperHistories& histories, nlohmann::json row, std::
     const std::string driver_phone = text_of(row, "driverPhone");
     const bool accepted = status != "order_pending_accept";
 
-    nlohmann::json out = row;
-    for (const char* internal :
-         {"ownerId", "dialToken", "deadlineAtUnix", "invalidReason", "driverName", "driverPlate",
-          "tradeChannel", "onlinePlatform", "onlinePlatformOther", "platformOrderNo",
-          "driverShipperPrice", "driverPrice", "createdAtUnix", "statusUpdatedAtUnix"}) {
-        out.erase(internal);
-    }
+    // The row becomes the record in place: a list answer has thousands.
+    nlohmann::json& out = row;
     for (const char* flag : {"isReturning", "selfEntered", "isEnterprise", "pinned", "locked"}) {
         out[flag] = flag_of(row, flag);
     }
@@ -217,7 +212,13 @@ nlohmann::json order_json(ShipperHistories& histories, nlohmann::json row, std::
             {"driverPrice", row["driverPrice"]}};
     }
     out["shipperHistory"] = histories.of(text_of(row, "shipperName"));
-    return out;
+    for (const char* internal :
+         {"ownerId", "dialToken", "deadlineAtUnix", "invalidReason", "driverName", "driverPlate",
+          "tradeChannel", "onlinePlatform", "onlinePlatformOther", "platformOrderNo",
+          "driverShipperPrice", "driverPrice", "createdAtUnix", "statusUpdatedAtUnix"}) {
+        out.erase(internal);
+    }
+    return row;
 }
 
 std::optional<nlohmann::json> visible_order_row(store::Database& db, std::int64_t order_id,

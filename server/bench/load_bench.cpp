@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -118,15 +120,17 @@ double last_logged_ms(testing_support::TestBackend& backend) {
         return 0;
     }
     const auto& line = lines.back();
-    const auto space = line.rfind(' ');
-    return std::stod(line.substr(space + 1));
+    return std::strtod(line.c_str() + line.rfind(' ') + 1, nullptr);
 }
 
 std::string describe(const ListCall& call) {
     std::string text = "GET " + call.path;
     char separator = '?';
     for (const auto& [name, value] : call.query) {
-        text += separator + name + "=" + value;
+        text += separator;
+        text += name;
+        text += '=';
+        text += value;
         separator = '&';
     }
     return text;
@@ -168,7 +172,7 @@ void time_busy_lists(int rounds) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const std::size_t clients = argc > 1 ? std::stoul(argv[1]) : 50;
     const int seconds = argc > 2 ? std::stoi(argv[2]) : 5;
     time_busy_lists(15);
@@ -219,4 +223,7 @@ int main(int argc, char** argv) {
             }),
         0);
     return total_errors == 0 ? 0 : 1;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "benchmark failed: %s\n", error.what());
+    return 1;
 }

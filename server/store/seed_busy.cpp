@@ -32,9 +32,8 @@ Columns kept_columns(Database& db, const char* table, const std::vector<Override
 
 // Copies the employee's own rows of `table`, round after round, until they
 // number `target`. Table and column names come from this file only.
-void copy_until(Database& db, const char* table, const char* owner_column,
-                std::int64_t employee_id, std::int64_t target,
-                const std::vector<Override>& overrides) {
+void copy_until(Database& db, const char* table, const char* owner_column, std::int64_t employee_id,
+                std::int64_t target, const std::vector<Override>& overrides) {
     const auto owned = [&](const char* param) {
         return std::string(" FROM ") + table + " WHERE " + owner_column + " = " + param;
     };
@@ -47,12 +46,13 @@ void copy_until(Database& db, const char* table, const char* owner_column,
         names += std::string(",") + column;
         selected += std::string(",") + expression;
     }
-    db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-           "INSERT INTO " +
-               std::string(table) + " (" + names + ") SELECT " + selected +
-               " FROM n JOIN (SELECT *, row_number() OVER (ORDER BY id) AS k" + owned("?2") +
-               ") s ON s.k = (n.i - 1) % ?3 + 1",
-           {target - have, employee_id, have});
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+        "INSERT INTO " +
+            std::string(table) + " (" + names + ") SELECT " + selected +
+            " FROM n JOIN (SELECT *, row_number() OVER (ORDER BY id) AS k" + owned("?2") +
+            ") s ON s.k = (n.i - 1) % ?3 + 1",
+        {target - have, employee_id, have});
 }
 
 }  // namespace
@@ -72,7 +72,8 @@ void seed_busy_employee(Database& db, std::int64_t employee_id) {
         "SELECT DISTINCT o.shipper_name, d.employee_id, d.order_no, d.earned, d.at "
         "FROM orders o JOIN shipper_deals d ON d.shipper_name = "
         "substr(o.shipper_name, 1, instr(o.shipper_name, '·') - 1) "
-        "WHERE o.owner_id = ? AND o.order_no LIKE 'BZ%'",
+        "WHERE o.owner_id = ? AND o.order_no LIKE 'BZ%' AND NOT EXISTS "
+        "(SELECT 1 FROM shipper_deals x WHERE x.shipper_name = o.shipper_name)",
         {employee_id});
     copy_until(db, "contacts", "owner_employee_id", employee_id, 2000,
                {{"phone", "'137' || printf('%08d', n.i)"}});
