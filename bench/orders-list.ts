@@ -1,7 +1,6 @@
 // The orders list with 2,000 following orders for one account, measured in the
 // real web view. Prints figures; asserts nothing.
 // Run: bash bench/orders-list.sh   (after a build; the demo port must be free)
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -13,35 +12,12 @@ import { plainToken } from "../e2e/support/pageHost";
 import { LOGS_DIR } from "../e2e/support/paths";
 import { screenshot, waitFor } from "../e2e/support/screen";
 import { quitQuietly, startAppLauncher } from "../e2e/support/webKitDriver";
+import { ORDERS, seedFollowing } from "./followingOrders";
 import { median } from "./startup/figures";
 
-const ORDERS = 2_000;
 const RUNS = Number(process.env.VARNIK_BENCH_RUNS ?? 5);
 const TICKS = 10;
-const STAFF_ID = 2;
 const BACKEND_LOG = path.join(LOGS_DIR, "bench-orders-backend.log");
-
-/** Copies one following order until the account has ORDERS of them, each with a live deadline. */
-function seedFollowing(db: string): void {
-  const columns = execFileSync("sqlite3", [
-    db,
-    "SELECT group_concat(name) FROM pragma_table_info('orders') WHERE name NOT IN ('id','order_no','dial_token')",
-  ])
-    .toString()
-    .trim();
-  execFileSync("sqlite3", [
-    db,
-    `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${ORDERS})
-     INSERT INTO orders (order_no, dial_token, ${columns})
-     SELECT 'BENCH' || printf('%05d', n.i), 'bench-' || n.i, ${columns} FROM n,
-       (SELECT * FROM orders WHERE owner_id = ${STAFF_ID} AND status = 'order_following'
-          AND locked = 0 ORDER BY id LIMIT 1)
-     WHERE n.i <= ${ORDERS} - (SELECT count(*) FROM orders WHERE owner_id = ${STAFF_ID}
-          AND status = 'order_following' AND locked = 0);
-     UPDATE orders SET deadline_at = unixepoch() + 3 * 3600, deadline_label = '跟进'
-       WHERE owner_id = ${STAFF_ID} AND status = 'order_following';`,
-  ]);
-}
 
 /** The demo backend's own durations of the list requests logged since `from` lines. */
 function backendListMs(from: number): { lines: number; slowest: number } {
@@ -144,8 +120,7 @@ async function hostRun(driver: WebDriver, token: string): Promise<{ ms: number; 
      window.webkit.messageHandlers.varnik
        .postMessage({ cmd: "api_call", args: { method: "GET", path: "/orders",
          query: { tab: "following" }, body: null, token: arguments[0] } })
-       .then((answer) => (window.__hostRun = { ms: performance.now() - start,
-                                             chars: JSON.stringify(answer).length }),
+       .then((text) => (window.__hostRun = { ms: performance.now() - start, chars: text.length }),
              () => (window.__hostRun = { ms: -1, chars: 0 }));`,
     token,
   );

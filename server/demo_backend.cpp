@@ -35,6 +35,9 @@ wire::Result<std::unique_ptr<DemoBackend>> DemoBackend::open(BackendConfig confi
     }
     backend->app_.reset(new AppContext{*backend->db_, config.envelope_key, {}, "", {}});
     backend->router_ = api::build_router();
+    if (config.test_hooks) {
+        api::register_bench_answer(backend->router_);
+    }
     backend->server_ = std::make_unique<http::HttpsServer>(
         *backend->app_, backend->router_,
         http::ServerOptions{config.cert_path, config.key_path, config.test_hooks, config.log,

@@ -10,7 +10,7 @@ const STAND_IN_HOST = `<script>
 window.webkit = { messageHandlers: { varnik: { postMessage(message) {
   if (message.cmd === "report_first_paint") {
     fetch("/first-paint", { method: "POST" });
-    return Promise.resolve({});
+    return Promise.resolve("{}");
   }
   return Promise.reject("0:未连接到桌面程序");
 } } } };

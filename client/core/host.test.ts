@@ -1,6 +1,6 @@
 import { callHost, listenHost } from "./host";
 
-function installHandler(postMessage: (message: unknown) => Promise<unknown>) {
+function installHandler(postMessage: (message: unknown) => Promise<string>) {
   window.webkit = { messageHandlers: { varnik: { postMessage } } };
 }
 
@@ -9,8 +9,8 @@ afterEach(() => {
 });
 
 describe("callHost", () => {
-  it("posts the command with its named arguments and yields the result", async () => {
-    const post = vi.fn(async () => ({ id: "d" }));
+  it("posts the command with its named arguments and yields the parsed result", async () => {
+    const post = vi.fn(async () => '{"id":"d"}');
     installHandler(post);
     await expect(callHost("device_profile")).resolves.toEqual({ id: "d" });
     await callHost("save_text_file", { defaultName: "a.csv", contents: "x" });
@@ -26,6 +26,20 @@ describe("callHost", () => {
   ])("passes on the host's text when WebKit rejects with %s", async (_kind, rejection) => {
     installHandler(() => Promise.reject(rejection));
     await expect(callHost("api_call", {})).rejects.toBe("500:服务异常");
+  });
+
+  it.each([
+    ["a text", '"1.0.3"', "1.0.3"],
+    ["a flag", "false", false],
+    ["null", "null", null],
+  ])("yields %s the host sent as JSON text", async (_kind, text, value) => {
+    installHandler(async () => text);
+    await expect(callHost("app_version")).resolves.toEqual(value);
+  });
+
+  it("fails with an error that is not text when the host's reply is not JSON", async () => {
+    installHandler(async () => "{cut");
+    await expect(callHost("api_call", {})).rejects.toBeInstanceOf(SyntaxError);
   });
 
   it("fails with a status-less text when there is no host", async () => {

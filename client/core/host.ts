@@ -1,6 +1,6 @@
 // The bridge to the native host: named commands with named arguments, and pushed events.
 
-type HostHandler = { postMessage(message: { cmd: string; args: object }): Promise<unknown> };
+type HostHandler = { postMessage(message: { cmd: string; args: object }): Promise<string> };
 
 declare global {
   interface Window {
@@ -14,12 +14,17 @@ const HOST_EVENT = "varnik-host-event";
 export async function callHost(cmd: string, args: object = {}): Promise<unknown> {
   const handler = window.webkit?.messageHandlers?.varnik;
   if (!handler) throw "0:未连接到桌面程序";
+  let text: string;
   try {
-    return await handler.postMessage({ cmd, args });
+    text = await handler.postMessage({ cmd, args });
   } catch (error) {
     // WebKit hands the host's text over either as it is or wrapped in an Error.
     throw error instanceof Error ? error.message : error;
   }
+  // The host answers with JSON text: one string crosses into the page far
+  // faster than a large object tree. Text that does not parse fails the call
+  // with the parser's error, which callers treat as a failure without text.
+  return JSON.parse(text) as unknown;
 }
 
 /** Subscribes to one host event; the returned function unsubscribes. */

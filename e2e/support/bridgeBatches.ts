@@ -9,9 +9,12 @@ export type BridgeCall = { cmd: string; args: object };
 const POST_CALL = `
   const outcomeOf = (call) =>
     window.webkit.messageHandlers.varnik.postMessage(call).then(
-      (value) => value && value.order
-        ? "order " + value.order.id + " " + value.order.orderNo
-        : "value " + JSON.stringify(value),
+      (text) => {
+        const value = JSON.parse(text);
+        return value && value.order
+          ? "order " + value.order.id + " " + value.order.orderNo
+          : "value " + JSON.stringify(value);
+      },
       (error) => "error " + String(error && error.message !== undefined ? error.message : error),
     );`;
 

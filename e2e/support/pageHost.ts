@@ -9,7 +9,7 @@ export async function hostCall(driver: WebDriver, cmd: string, args: object): Pr
     `const done = arguments[arguments.length - 1];
      window.webkit.messageHandlers.varnik
        .postMessage({ cmd: arguments[0], args: arguments[1] })
-       .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
+       .then((text) => done({ value: JSON.parse(text) }), (error) => done({ error: String(error) }));`,
     cmd,
     args,
   )) as { value?: unknown; error?: string };

@@ -65,9 +65,9 @@ void print_stage(const char* name, std::size_t bytes, double seconds, double tre
     std::printf("\n");
 }
 
-// A JSON text handed to the page's script engine, as the bridge does.
+// A JSON text handed to the page's script engine as one string, as the bridge does.
 void to_page(JSCContext* js, const char* text) {
-    JSCValue* value = jsc_value_new_from_json(js, text);
+    JSCValue* value = jsc_value_new_string(js, text);
     g_object_unref(value);
 }
 
@@ -116,13 +116,18 @@ void answer_stages(JSCContext* js) {
     const simdjson::padded_string padded_plain(plain);
     const auto simd_wrapper = median_seconds([&] { (void)parser.parse(padded_body); });
     const auto simd_payload = median_seconds([&] { (void)parser.parse(padded_plain); });
-    // Handing the text over as a string for the page to parse itself.
-    const auto as_string = median_seconds([&] {
+    // What the page then does with the string.
+    const auto page_parse = median_seconds([&] {
         JSCValue* text = jsc_value_new_string(js, opened.c_str());
         jsc_context_set_value(js, "answerText", text);
         JSCValue* parsed = jsc_context_evaluate(js, "JSON.parse(answerText)", -1);
         g_object_unref(parsed);
         g_object_unref(text);
+    });
+    // The former hand-over: an object tree, which the engine then copies to the page node by node.
+    const auto as_tree = median_seconds([&] {
+        JSCValue* value = jsc_value_new_from_json(js, opened.c_str());
+        g_object_unref(value);
     });
 
     std::printf("%-36s %9s %10s %10s\n", "stage", "ms", "MB/s", "as a tree");
@@ -134,8 +139,9 @@ void answer_stages(JSCContext* js) {
     print_stage("whole path", body.size(), whole, tree_whole);
     std::printf(
         "yardsticks: simdjson DOM with a kept parser: wrapper %.3f ms, payload %.3f ms; "
-        "the text as a string parsed by the engine's JSON.parse %.3f ms\n",
-        simd_wrapper * 1e3, simd_payload * 1e3, as_string * 1e3);
+        "the string made and parsed by the engine's JSON.parse %.3f ms; "
+        "the text made into an object tree in the host %.3f ms\n",
+        simd_wrapper * 1e3, simd_payload * 1e3, page_parse * 1e3, as_tree * 1e3);
 }
 
 }  // namespace

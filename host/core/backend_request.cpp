@@ -72,11 +72,15 @@ void start_backend_request(BackendClient& client, const BackendContext& context,
 
     client.start(
         std::move(request), client.deadline_from(made_at),
-        [key = context.key, clock = context.clock, method, api_path = std::move(api_path),
-         has_token, done = std::move(done)](std::optional<HttpResponse> response) {
+        [key = context.key, clock = context.clock, on_received = context.on_received, method,
+         api_path = std::move(api_path), has_token,
+         done = std::move(done)](std::optional<HttpResponse> response) {
             if (!response) {
                 done(Answer::failure(std::string(kNetworkError)));
                 return;
+            }
+            if (on_received) {
+                on_received(response->body.size());
             }
             auto opened = open_answer(key, method, api_path, *response, clock());
             if (succeeded(response->status, opened.facts)) {

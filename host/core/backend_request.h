@@ -25,6 +25,9 @@ struct BackendContext {
     std::string device_id;
     // Seals and opens envelopes; tests fix it to stay clear of second boundaries.
     std::function<std::int64_t()> clock = system_unix_seconds;
+    // Benchmark mode: told the size of each whole answer as it arrives,
+    // before it is opened. Runs on the network thread.
+    std::function<void(std::size_t bytes)> on_received;
 };
 
 struct ApiCall {

@@ -24,6 +24,9 @@ void register_contacts(http::Router& router);
 void register_contact_moves(http::Router& router);
 void register_leads(http::Router& router);
 
+// Test builds only: answers of a chosen size, for the answer path benchmark.
+void register_bench_answer(http::Router& router);
+
 // Every family, in one router.
 http::Router build_router();
 

@@ -152,20 +152,28 @@ std::string mask_phone(const std::string& phone) {
     return phone.substr(0, 3) + "****" + phone.substr(phone.size() - 4);
 }
 
+const nlohmann::json& ShipperHistories::of(const std::string& shipper) {
+    auto found = read_.find(shipper);
+    if (found == read_.end()) {
+        found = read_.emplace(shipper, shipper_history(db_, shipper, viewer_id_)).first;
+    }
+    return found->second;
+}
+
 nlohmann::json order_json(store::Database& db, nlohmann::json row, std::int64_t viewer_id,
                           std::int64_t now) {
+    ShipperHistories histories(db, viewer_id);
+    return order_json(histories, std::move(row), now);
+}
+
+nlohmann::json order_json(ShipperHistories& histories, nlohmann::json row, std::int64_t now) {
     const std::string status = text_of(row, "status");
     const std::string progress = text_of(row, "logisticsProgress");
     const std::string driver_phone = text_of(row, "driverPhone");
     const bool accepted = status != "order_pending_accept";
 
-    nlohmann::json out = row;
-    for (const char* internal :
-         {"ownerId", "dialToken", "deadlineAtUnix", "invalidReason", "driverName", "driverPlate",
-          "tradeChannel", "onlinePlatform", "onlinePlatformOther", "platformOrderNo",
-          "driverShipperPrice", "driverPrice", "createdAtUnix", "statusUpdatedAtUnix"}) {
-        out.erase(internal);
-    }
+    // The row becomes the record in place: a list answer has thousands.
+    nlohmann::json& out = row;
     for (const char* flag : {"isReturning", "selfEntered", "isEnterprise", "pinned", "locked"}) {
         out[flag] = flag_of(row, flag);
     }
@@ -203,8 +211,14 @@ nlohmann::json order_json(store::Database& db, nlohmann::json row, std::int64_t 
             {"shipperPrice", row["driverShipperPrice"]},
             {"driverPrice", row["driverPrice"]}};
     }
-    out["shipperHistory"] = shipper_history(db, text_of(row, "shipperName"), viewer_id);
-    return out;
+    out["shipperHistory"] = histories.of(text_of(row, "shipperName"));
+    for (const char* internal :
+         {"ownerId", "dialToken", "deadlineAtUnix", "invalidReason", "driverName", "driverPlate",
+          "tradeChannel", "onlinePlatform", "onlinePlatformOther", "platformOrderNo",
+          "driverShipperPrice", "driverPrice", "createdAtUnix", "statusUpdatedAtUnix"}) {
+        out.erase(internal);
+    }
+    return row;
 }
 
 std::optional<nlohmann::json> visible_order_row(store::Database& db, std::int64_t order_id,

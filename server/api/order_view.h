@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,23 @@ std::string mask_phone(const std::string& phone);
 // Columns of an order row as the view builder reads them.
 extern const char* const kOrderColumns;
 
+// The deal history of each shipper as one viewer sees it, read once per
+// shipper however many orders of one answer share it.
+class ShipperHistories {
+  public:
+    ShipperHistories(store::Database& db, std::int64_t viewer_id)
+        : db_(db), viewer_id_(viewer_id) {}
+
+    const nlohmann::json& of(const std::string& shipper);
+
+  private:
+    store::Database& db_;
+    std::int64_t viewer_id_;
+    std::map<std::string, nlohmann::json> read_;
+};
+
 // The Order record the client reads, from a row selected with kOrderColumns.
+nlohmann::json order_json(ShipperHistories& histories, nlohmann::json row, std::int64_t now);
 nlohmann::json order_json(store::Database& db, nlohmann::json row, std::int64_t viewer_id,
                           std::int64_t now);
 

@@ -82,8 +82,9 @@ ApiReply list(AppContext& app, const ApiRequest& req) {
                ? " ORDER BY o.deadline_at, o.id"
                : " ORDER BY o.status_updated_at DESC, o.id DESC";
     nlohmann::json items = nlohmann::json::array();
+    ShipperHistories histories(app.db, req.caller.id);
     for (auto& row : app.db.rows_with(sql, params)) {
-        items.push_back(order_json(app.db, std::move(row), req.caller.id, req.now));
+        items.push_back(order_json(histories, std::move(row), req.now));
     }
     return http::ok({{"items", items}});
 }

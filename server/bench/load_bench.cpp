@@ -1,17 +1,23 @@
 // Load figures for the demo backend: N keep-alive clients (50 unless told)
 // hammer read and write endpoints for a fixed time each; prints requests/s,
 // errors, the single-client rate as a baseline, and resident memory after a
-// warm-up and after each phase. Exits non-zero when any call failed.
+// warm-up and after each phase. First, the time the backend itself takes
+// for each list of one busy employee. Exits non-zero when any call failed.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../store/seed.h"
 #include "../tests/test_backend.h"
 
 namespace {
@@ -80,11 +86,96 @@ void print(const char* name, std::size_t clients, int seconds, const Figures& f,
                 static_cast<long long>(f.errors), resident_kib());
 }
 
+struct ListCall {
+    std::string path;
+    std::map<std::string, std::string> query;
+};
+
+// The lists a busy employee's day keeps asking for.
+const std::vector<ListCall>& busy_lists() {
+    static const std::vector<ListCall> lists = {
+        {"/orders", {{"tab", "pending_accept"}}},
+        {"/orders", {{"tab", "following"}}},
+        {"/orders", {{"tab", "locked"}}},
+        {"/orders", {{"tab", "pending_review"}}},
+        {"/orders", {{"tab", "done"}}},
+        {"/orders", {{"tab", "following"}, {"q", "临沂"}}},
+        {"/contacts", {{"kind", "owner"}}},
+        {"/contacts", {{"kind", "driver"}}},
+        {"/leads", {{"channel", "a1"}}},
+        {"/leads", {{"channel", "a"}, {"scope", "open"}}},
+        {"/leads", {{"channel", "a"}, {"scope", "followed"}}},
+        {"/notifications", {}},
+        {"/memos", {}},
+        {"/me/badges", {}},
+        {"/me/todos", {}},
+    };
+    return lists;
+}
+
+// The duration the backend logged for its latest request, in milliseconds.
+double last_logged_ms(testing_support::TestBackend& backend) {
+    const auto lines = backend.log_lines();
+    if (lines.empty()) {
+        return 0;
+    }
+    const auto& line = lines.back();
+    return std::strtod(line.c_str() + line.rfind(' ') + 1, nullptr);
+}
+
+std::string describe(const ListCall& call) {
+    std::string text = "GET " + call.path;
+    char separator = '?';
+    for (const auto& [name, value] : call.query) {
+        text += separator;
+        text += name;
+        text += '=';
+        text += value;
+        separator = '&';
+    }
+    return text;
+}
+
+// Each list of the busy employee, called `rounds` times in turn: the
+// backend's own time (median and slowest of the rounds) and the answer size.
+// A store of its own, so the load phases below keep the demo's amounts.
+void time_busy_lists(int rounds) {
+    testing_support::TestBackend backend;
+    store::seed_busy_employee(backend.context().db, 2);
+    auto client = backend.client("bench-busy");
+    const std::string token = backend.login("staff", "bench-busy");
+    const auto& lists = busy_lists();
+    std::vector<std::vector<double>> took(lists.size());
+    std::vector<std::size_t> bytes(lists.size());
+    std::vector<std::size_t> items(lists.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const auto answer = client.get(lists[i].path, lists[i].query, token);
+            if (!answer.ok()) {
+                ++total_errors;
+            }
+            took[i].push_back(last_logged_ms(backend));
+            bytes[i] = answer.raw.size();
+            const auto list = answer.body.find("items");
+            items[i] = list != answer.body.end() && list->is_array() ? list->size() : 0;
+        }
+    }
+    std::printf("busy employee's lists, backend's own time over %d rounds (median, slowest):\n",
+                rounds);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        auto& t = took[i];
+        std::sort(t.begin(), t.end());
+        std::printf("  %-44s %7.1f ms %7.1f ms  %5zu items %9zu B\n", describe(lists[i]).c_str(),
+                    t[t.size() / 2], t.back(), items[i], bytes[i]);
+    }
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const std::size_t clients = argc > 1 ? std::stoul(argv[1]) : 50;
     const int seconds = argc > 2 ? std::stoi(argv[2]) : 5;
+    time_busy_lists(15);
     testing_support::TestBackend backend;
     std::string follow_up;
     {
@@ -132,4 +223,7 @@ int main(int argc, char** argv) {
             }),
         0);
     return total_errors == 0 ? 0 : 1;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "benchmark failed: %s\n", error.what());
+    return 1;
 }

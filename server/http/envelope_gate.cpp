@@ -19,11 +19,8 @@ wire::Result<nlohmann::json> open_request(const wire::EnvelopeKey& key, const st
 wire::Result<std::string> seal_answer(const wire::EnvelopeKey& key, const std::string& method,
                                       const std::string& api_path, const nlohmann::json& answer,
                                       std::int64_t now) {
-    auto sealed = wire::seal_envelope(key, method, api_path, answer.dump(), now);
-    if (!sealed) {
-        return wire::Result<std::string>::failure(sealed.error());
-    }
-    return sealed.value().dump();
+    // Built as text: a large answer's base64 is not walked once more by a printer.
+    return wire::seal_envelope_text(key, method, api_path, answer.dump(), now);
 }
 
 }  // namespace http

@@ -3,6 +3,7 @@
 #include "api/lead_view.h"
 #include "app_context.h"
 #include "sessions.h"
+#include "store/seed.h"
 #include "store/shanghai_time.h"
 
 namespace http {
@@ -75,6 +76,15 @@ std::pair<int, nlohmann::json> run_test_hook(AppContext& app, const std::string&
             "next_contact_at <> '' AND next_contact_at < ?",
             {store::shanghai_date_time(tomorrow + std::int64_t{10} * 3600).substr(0, 16),
              store::shanghai_date_time(tomorrow).substr(0, 16)});
+        return {200, {{"ok", true}}};
+    }
+    if (method == "POST" && name == "busy-employee") {
+        const auto employee = app.db.row("SELECT id FROM employees WHERE username = ?",
+                                         {body_text(body, "username")});
+        if (!employee) {
+            return {404, {{"ok", false}, {"message", "unknown username"}}};
+        }
+        store::seed_busy_employee(app.db, (*employee)["id"].get<std::int64_t>());
         return {200, {{"ok", true}}};
     }
     if (method == "POST" && name == "order-notification") {

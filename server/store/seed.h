@@ -21,4 +21,9 @@ void seed_workbench(Database& db, std::int64_t now);
 void seed_contacts(Database& db, std::int64_t now);
 void seed_leads(Database& db, std::int64_t now);
 
+// For the benchmarks only, never the demo: one employee with a long history
+// (2,000 orders across the tabs, 2,000 contacts, 1,000 leads, 500
+// notifications, 200 memos), copied from that employee's demo rows.
+void seed_busy_employee(Database& db, std::int64_t employee_id);
+
 }  // namespace store

@@ -112,3 +112,38 @@ TEST(Database, BindsValuesSoQuotesStayData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BusyEmployeeSeed, FillsEveryListOfThatEmployeeOnlyAndKeepsCopiesApart) {
+    store::Database db(":memory:");
+    store::create_schema(db);
+    store::seed_demo_data(db, 1797350400);
+    const auto others_before = db.count("SELECT COUNT(*) FROM orders WHERE owner_id <> 2");
+    store::seed_busy_employee(db, 2);
+
+    const std::pair<const char*, std::int64_t> expected[] = {
+        {"SELECT COUNT(*) FROM orders WHERE owner_id = 2", 2000},
+        {"SELECT COUNT(*) FROM contacts WHERE owner_employee_id = 2", 2000},
+        {"SELECT COUNT(*) FROM leads WHERE employee_id = 2", 1000},
+        {"SELECT COUNT(*) FROM notifications WHERE employee_id = 2", 500},
+        {"SELECT COUNT(*) FROM memos WHERE employee_id = 2", 200},
+        // Every tab has orders, and the copied shippers have deal histories.
+        {"SELECT COUNT(DISTINCT status) >= 5 FROM orders WHERE owner_id = 2", 1},
+        {"SELECT COUNT(*) = 0 FROM orders o WHERE owner_id = 2 AND order_no LIKE 'BZ%' AND NOT "
+         "EXISTS (SELECT 1 FROM shipper_deals d WHERE d.shipper_name = o.shipper_name) AND "
+         "EXISTS (SELECT 1 FROM shipper_deals d WHERE o.shipper_name LIKE d.shipper_name || '·%')",
+         1},
+    };
+    for (const auto& [sql, count] : expected) {
+        EXPECT_EQ(db.count(sql), count) << sql;
+    }
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM orders WHERE owner_id <> 2"), others_before);
+    // Seeding again adds nothing.
+    const auto deals = db.count("SELECT COUNT(*) FROM shipper_deals");
+    store::seed_busy_employee(db, 2);
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM orders WHERE owner_id = 2"), 2000);
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM shipper_deals"), deals);
+}
+
+}  // namespace

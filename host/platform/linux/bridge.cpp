@@ -40,16 +40,21 @@ struct PendingReply {
     // Main thread only.
     void deliver(const wire::Result<nlohmann::json>& result) { deliver(as_json_text(result)); }
 
-    // Backend answers arrive as checked JSON text and are handed on as they are.
+    // Every result reaches the page as its JSON text, which the page parses:
+    // the engine carries one string to the page far faster than the object
+    // tree it would otherwise copy node by node between its processes.
     void deliver(const wire::Result<wire::JsonText>& result) {
         GObject* view = static_cast<GObject*>(g_weak_ref_get(&view_ref));
         if (view == nullptr) {
             return;
         }
         if (result.ok()) {
-            JSCValue* value = jsc_value_new_from_json(js, result.value().text.c_str());
+            JSCValue* value = jsc_value_new_string(js, result.value().text.c_str());
             webkit_script_message_reply_return_value(reply, value);
             g_object_unref(value);
+            if (trace != nullptr) {
+                trace->mark("handed_to_engine", result.value().text.size());
+            }
         } else {
             webkit_script_message_reply_return_error_message(reply, result.error().c_str());
         }
@@ -59,6 +64,8 @@ struct PendingReply {
     WebKitScriptMessageReply* reply;
     JSCContext* js;
     GWeakRef view_ref;
+    // Set for backend answers in benchmark mode.
+    const AnswerTrace* trace = nullptr;
     wire::Result<wire::JsonText> result = wire::JsonText{"null"};
 };
 
@@ -70,6 +77,9 @@ void deliver_on_main_thread(PendingReply* reply) {
         G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
             auto* pending = static_cast<PendingReply*>(data);
+            if (pending->trace != nullptr && pending->result.ok()) {
+                pending->trace->mark("main_thread", pending->result.value().text.size());
+            }
             pending->deliver(pending->result);
             return G_SOURCE_REMOVE;
         },
@@ -88,9 +98,13 @@ bool is_first_paint_report(const nlohmann::json& message) {
 
 }  // namespace
 
-Bridge::Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers,
+Bridge::Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers, const AnswerTrace& trace,
                std::function<void(const nlohmann::json&)> on_first_paint)
-    : view_(view), state_(state), workers_(workers), on_first_paint_(std::move(on_first_paint)) {
+    : view_(view),
+      state_(state),
+      workers_(workers),
+      trace_(trace),
+      on_first_paint_(std::move(on_first_paint)) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
                                                                            nullptr);
@@ -140,12 +154,19 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
             return;
         }
         case RunsOn::kNetwork:
+            if (trace_.on()) {
+                pending->trace = &trace_;
+                trace_.mark("host_called", 0);
+            }
             // The time limit counts from now, when the page made the call.
-            start_network_command(state_, call.value(), Clock::now(),
-                                  [raw = pending.release()](Answer answer) {
-                                      raw->result = std::move(answer);
-                                      deliver_on_main_thread(raw);
-                                  });
+            start_network_command(
+                state_, call.value(), Clock::now(), [raw = pending.release()](Answer answer) {
+                    if (raw->trace != nullptr && answer.ok()) {
+                        raw->trace->mark("opened_checked", answer.value().text.size());
+                    }
+                    raw->result = std::move(answer);
+                    deliver_on_main_thread(raw);
+                });
             return;
         case RunsOn::kWorker:
             // The job may outlive this bridge at shutdown: it holds the state, not `this`.

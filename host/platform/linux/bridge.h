@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "answer_trace.h"
 #include "core/host_commands.h"
 #include "core/worker_pool.h"
 
@@ -15,11 +16,11 @@ namespace varnik::linux_host {
 // The page's only way out: messages posted to the "varnik" handler are
 // checked against the command table and answered through the reply promise.
 // Background commands run on the pool; their replies come back to the main
-// thread and are dropped when the view has gone. `on_first_paint`, given only
-// in automation and benchmark modes, answers the UI's "report_first_paint".
+// thread and are dropped when the view has gone. Every reply is JSON text. `on_first_paint`, given
+// only in automation and benchmark modes, answers the UI's "report_first_paint".
 class Bridge {
   public:
-    Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers,
+    Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers, const AnswerTrace& trace,
            std::function<void(const nlohmann::json&)> on_first_paint = {});
     ~Bridge() = default;
 
@@ -37,6 +38,7 @@ class Bridge {
     WebKitWebView* view_;
     HostState& state_;
     WorkerPool& workers_;
+    const AnswerTrace& trace_;
     std::function<void(const nlohmann::json&)> on_first_paint_;
 };
 

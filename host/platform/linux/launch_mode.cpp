@@ -23,6 +23,7 @@ std::optional<LaunchMode> launch_mode_from_environment(bool automation_built,
     mode.automation =
         automation_built && automation != nullptr && std::string_view(automation) == "1";
     mode.first_paint_file = path_variable("VARNIK_FIRST_PAINT_FILE");
+    mode.answer_trace_file = path_variable("VARNIK_ANSWER_TRACE_FILE");
     if (mode.automation) {
         mode.data_folder = path_variable("VARNIK_DATA_DIR");
         if (!mode.data_folder || !mode.data_folder->is_absolute()) {

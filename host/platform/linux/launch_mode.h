@@ -17,6 +17,9 @@ struct LaunchMode {
     std::optional<std::filesystem::path> data_folder;
     // VARNIK_FIRST_PAINT_FILE (benchmark mode): where the start-up milestones go.
     std::optional<std::filesystem::path> first_paint_file;
+    // VARNIK_ANSWER_TRACE_FILE (benchmark mode): where each backend answer's
+    // stages on its way to the page go.
+    std::optional<std::filesystem::path> answer_trace_file;
 
     bool answers_first_paint() const { return automation || first_paint_file.has_value(); }
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "answer_trace.h"
 #include "app_window.h"
 #include "asset_scheme.h"
 #include "automation.h"
@@ -187,11 +188,18 @@ int run() {
         {std::string(build_settings::kBackendOrigin), build_settings::kEnvelopeKey, device.id},
         *client.value(),
         tokens};
+    const AnswerTrace answer_trace(launch.answer_trace_file);
+    if (answer_trace.on()) {
+        state.backend.on_received = [&answer_trace](std::size_t bytes) {
+            answer_trace.mark("received", bytes);
+        };
+    }
     const UpdateSettings update = linux_update_settings();
     state.update = &update;
     WorkerPool workers(kWorkerThreads);
 
-    Bridge bridge(window.view, state, workers, first_paint_recorder(launch, milestones));
+    Bridge bridge(window.view, state, workers, answer_trace,
+                  first_paint_recorder(launch, milestones));
     report_window_visibility(window.window, bridge);
     const UpdateEnvironment update_environment = linux_update_environment(bridge, data_folder);
     state.update_environment = &update_environment;
