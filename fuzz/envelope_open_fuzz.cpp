@@ -2,7 +2,8 @@
 // well-formed one, must end in an answer or a reason, never in a crash; what
 // opens must be exactly what was sealed. The envelope's text read without a
 // tree, and the fast JSON check, must decide exactly as the general parser
-// up to the nesting limit.
+// up to the nesting limit: what is accepted nests within it, and what is
+// refused is either deeper or not JSON at all.
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view rest = as_text(data + 1, size - 1);
     switch (data[0] % 4) {
         case 0: {  // the envelope as the network hands it over
-            const auto envelope = nlohmann::json::parse(rest, nullptr, false);
+            const auto envelope = wire::parse_json(rest);
             const auto opened = wire::open_envelope(kKey, "POST", kPath, envelope, kNow);
             const auto from_text = wire::open_envelope_text(kKey, "POST", kPath, rest, kNow);
             require(opened.ok() == from_text.ok());
@@ -65,18 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string text(rest);
             wire::JsonFacts facts;
             const bool valid = wire::check_json_text(text, "ok", facts);
-            const auto tree = nlohmann::json::parse(rest, nullptr, false);
-            if (!valid && !tree.is_discarded()) {
-                require(nesting(rest) > wire::kJsonMaxDepth);
+            const bool within = nesting(rest) <= wire::kJsonMaxDepth;
+            if (!valid) {
+                require(!within || !nlohmann::json::accept(rest));
                 break;
             }
-            require(valid == !tree.is_discarded());
-            if (valid) {
-                require(nlohmann::json::parse(text, nullptr, false) == tree);
-                require(facts.is_object == tree.is_object());
-                const bool ok = tree.is_object() && tree.contains("ok") && tree["ok"] == true;
-                require(facts.flag == ok);
-            }
+            require(within);
+            const auto tree = nlohmann::json::parse(rest, nullptr, false);
+            require(!tree.is_discarded());
+            require(nlohmann::json::parse(text, nullptr, false) == tree);
+            require(facts.is_object == tree.is_object());
+            const bool ok = tree.is_object() && tree.contains("ok") && tree["ok"] == true;
+            require(facts.flag == ok);
             break;
         }
         case 1: {  // raw sealed bytes in a well-formed envelope
@@ -91,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 wire::seal_bytes(kKey, "POST", kPath, rest, wire::seal_time_from_unix(kNow), nonce);
             const nlohmann::json envelope = {{"v", 1}, {"d", wire::base64_encode(sealed)}};
             const auto opened = wire::open_envelope(kKey, "POST", kPath, envelope, kNow);
-            const auto plain = nlohmann::json::parse(rest, nullptr, false);
+            const auto plain = nesting(rest) <= wire::kJsonMaxDepth
+                                   ? nlohmann::json::parse(rest, nullptr, false)
+                                   : nlohmann::json(nlohmann::json::value_t::discarded);
             if (plain.is_discarded()) {
                 require(!opened && opened.error() == wire::OpenError::kNotJson);
             } else {

@@ -10,7 +10,8 @@ cd "$VARNIK_ROOT"
 seconds=${1:-300}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(base64_strict envelope_open query_string request_path command_args version_file)
+((${#targets[@]})) || targets=(base64_strict envelope_open query_string request_path command_args version_file
+  request_body)
 at_once=$(nproc)
 
 for target in "${targets[@]}"; do
@@ -25,7 +26,10 @@ fuzz_one() {
   mkdir -p "$work/corpus"
   rm -f "$work/summary"
   local log="$work/run.log"
-  (cd "$work" && "$VARNIK_SANITIZE_BUILD/fuzz/${target}_fuzz" -max_total_time="$seconds" \
+  # The JSON targets need inputs long enough to nest past any bound.
+  local long=()
+  [[ $target == envelope_open || $target == request_body ]] && long=(-max_len=262144)
+  (cd "$work" && "$VARNIK_SANITIZE_BUILD/fuzz/${target}_fuzz" -max_total_time="$seconds" "${long[@]}" \
     -print_final_stats=1 -artifact_prefix="$work/" corpus "$VARNIK_ROOT/fuzz/corpus/$target") \
     > "$log" 2>&1 || { tail -40 "$log"; echo "fuzz: $target found a crash, input saved in $work/" >&2; return 1; }
   local runs size cover

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every check and test: formatting, linters, type check, the native
 # tests (also under AddressSanitizer and UndefinedBehaviorSanitizer), the fuzz
-# targets for a short while, the demo backend under load, the UI tests and the
-# end-to-end suite. Each stage prints its time; ends with one summary line.
+# targets for a short while, the demo backend under load and under slow and
+# hostile clients, the UI tests and the end-to-end suite. Each stage prints
+# its time; ends with one summary line.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$VARNIK_ROOT"
@@ -58,6 +59,9 @@ fuzz_passed=$(grep -c 'no crash$' "$VARNIK_SANITIZE_BUILD/fuzz.log")
 
 stage "demo backend under load (50 clients)"
 "$VARNIK_BUILD/server/server-load-bench" 50 3
+
+stage "demo backend soak: valid, slow and hostile clients (60 s)"
+"$VARNIK_BUILD/server/server-soak" 60
 
 stage "UI tests"
 TZ=America/Los_Angeles npx vitest run --reporter=default --reporter=json --outputFile.json="$VARNIK_BUILD/vitest.json"

@@ -41,7 +41,7 @@ wire::Result<std::unique_ptr<DemoBackend>> DemoBackend::open(BackendConfig confi
     backend->server_ = std::make_unique<http::HttpsServer>(
         *backend->app_, backend->router_,
         http::ServerOptions{config.cert_path, config.key_path, config.test_hooks, config.log,
-                            config.clock});
+                            config.clock, config.guard});
     if (!backend->server_->valid()) {
         return Opened::failure("cannot load the TLS certificate or key");
     }

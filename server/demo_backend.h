@@ -20,6 +20,7 @@ struct BackendConfig {
     bool test_hooks = false;
     http::LogSink log;
     std::function<std::int64_t()> clock;  // Unix seconds; the system clock when empty
+    http::GuardLimits guard;
 };
 
 // The whole demo backend: a freshly seeded store behind the HTTPS server,

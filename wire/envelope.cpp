@@ -251,7 +251,7 @@ Result<OpenedText, OpenError> open_envelope_text(const EnvelopeKey& key, std::st
             return opened;
         }
     }
-    const auto tree = nlohmann::json::parse(envelope, nullptr, false);
+    const auto tree = parse_json(envelope);
     const auto d = tree.is_discarded()
                        ? Result<std::string, OpenError>::failure(OpenError::kVersion)
                        : envelope_d(tree);

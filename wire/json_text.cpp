@@ -59,13 +59,9 @@ bool check_json_text(std::string& text, std::string_view flag, JsonFacts& facts)
     if (fast) {
         return true;
     }
-    // Deeper than any real answer, and printing such a tree again would
-    // exhaust the stack.
-    if (error == simdjson::DEPTH_ERROR) {
-        return false;
-    }
-    // The fast parser refuses a few valid forms; the general one decides.
-    const auto tree = nlohmann::json::parse(text, nullptr, false);
+    // The fast parser refuses a few valid forms; the general one decides,
+    // within the same nesting bound whatever made the fast one give up.
+    const auto tree = parse_json(text);
     if (tree.is_discarded()) {
         return false;
     }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_bounded.h"
+
 namespace wire {
 
 // A text known to hold exactly one JSON value that any JSON reader takes,
@@ -13,7 +15,7 @@ namespace wire {
 struct JsonText {
     std::string text;
 
-    nlohmann::json tree() const { return nlohmann::json::parse(text, nullptr, false); }
+    nlohmann::json tree() const { return parse_json(text); }
     static JsonText from(const nlohmann::json& value);
 };
 
@@ -25,8 +27,6 @@ struct JsonFacts {
     // The object's last top-level member of the asked name is the literal true.
     bool flag = false;
 };
-
-inline constexpr std::size_t kJsonMaxDepth = 1024;
 
 // True when `text` is valid JSON nested at most kJsonMaxDepth levels: the
 // strict grammar, UTF-8 throughout, a leading byte-order mark allowed. The

@@ -176,10 +176,15 @@ wire::Result<RemoteVersion> read_version_file(const UpdateSettings& settings,
     bool passed = false;
     std::string body;
     const UpdateStream stream{[&](const UpdateAnswer& answer) {
-                                  passed = answer_passes(answer, settings.host);
+                                  passed =
+                                      answer_passes(answer, settings.host) &&
+                                      answer.content_length.value_or(0) <= kMaxVersionFileBytes;
                                   return passed;
                               },
                               [&body](std::string_view chunk) {
+                                  if (chunk.size() > kMaxVersionFileBytes - body.size()) {
+                                      return false;
+                                  }
                                   body.append(chunk);
                                   return true;
                               }};
@@ -202,8 +207,8 @@ wire::Result<nlohmann::json> check_app_update(const UpdateSettings& settings,
         return wire::Result<nlohmann::json>::failure(std::string(kCheckFailed));
     }
     const RemoteVersion& version = remote.value();
-    const bool available =
-        version.code > settings.local_code && is_well_formed_update_signature(version.signature);
+    const bool available = version.code > settings.local_code && settings.public_key &&
+                           is_well_formed_update_signature(version.signature);
     return nlohmann::json{
         {"localCode", settings.local_code}, {"localName", settings.local_name},
         {"remoteCode", version.code},       {"remoteName", version.name},

@@ -46,6 +46,8 @@ struct UpdateEnvironment {
 
 inline constexpr std::uint64_t kMaxUpdateBytes = 209715200;
 inline constexpr std::uint64_t kMinUpdateBytes = 1048576;
+// A version file is a few short lines; a longer one is unreadable.
+inline constexpr std::size_t kMaxVersionFileBytes = 65536;
 
 wire::Result<RemoteVersion> read_version_file(const UpdateSettings& settings,
                                               std::int64_t unix_millis);

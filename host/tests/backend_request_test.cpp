@@ -167,6 +167,15 @@ TEST_F(BackendRequestTest, AnswersThatCannotBeOpenedCountAsEmpty) {
          [now](const httplib::Request& r) {
              return sealed_answer("GET", r.path, R"({"ok":true})", now);
          }},
+        // The fast check gives up on the number first; the nesting must
+        // still be refused before anything is read into a tree.
+        {"nested past the limit after a number beyond 64 bits",
+         [now](const httplib::Request& r) {
+             const std::size_t levels = 100000;
+             const std::string plain = R"({"ok":true,"n":18446744073709551616,"x":)" +
+                                       std::string(levels, '[') + std::string(levels, ']') + "}";
+             return sealed_answer(r.method, r.path, plain, now);
+         }},
     };
     for (const auto& [name, body] : cases) {
         answer(200, body);

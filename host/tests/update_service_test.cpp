@@ -186,6 +186,16 @@ TEST_F(UpdateServiceTest, CheckReportsTheRemoteVersion) {
         EXPECT_EQ(result.value()["available"], c.available);
         EXPECT_EQ(result.value()["force"], c.force);
     }
+    // A build that cannot check a signature could never install what it offers.
+    auto unsigned_build = settings_;
+    unsigned_build.public_key.reset();
+    offer(signed_file(8, bytes, "force"), [](httplib::Response&) {});
+    const auto without_key = check_app_update(unsigned_build, environment_);
+    ASSERT_TRUE(without_key.ok());
+    EXPECT_EQ(without_key.value()["remoteCode"], 8);
+    EXPECT_EQ(without_key.value()["available"], false);
+    EXPECT_EQ(without_key.value()["force"], false);
+
     const auto sent = server_.received().back();
     EXPECT_EQ(sent.target, "/qxupdate/desktop-version.txt?t=1765843200123");
     EXPECT_EQ(sent.header("cache-control"), "no-cache");
@@ -312,6 +322,27 @@ TEST_F(UpdateServiceTest, RefusesAndLeavesNothingBehind) {
         offer(c.version_file, c.program);
         expect_refused(install_app_update(settings_, environment_, running_), c.text);
     }
+}
+
+// A version file is a few lines: past its cap it is unreadable, whether its
+// length is stated or it streams without one, and it is never read whole.
+TEST_F(UpdateServiceTest, AVersionFilePastItsCapIsUnreadable) {
+    const auto bytes = program_of(1 << 20);
+    const std::string file = signed_file(8, bytes, "0");
+    const std::string at_cap = file + std::string(kMaxVersionFileBytes - file.size(), '\n');
+    offer(at_cap, [](httplib::Response&) {});
+    EXPECT_TRUE(check_app_update(settings_, environment_).ok());
+
+    offer(at_cap + "\n", [](httplib::Response&) {});
+    const auto stated = check_app_update(settings_, environment_);
+    ASSERT_FALSE(stated.ok());
+    EXPECT_EQ(stated.error(), "暂时无法检查更新");
+
+    const auto endless = std::make_shared<const std::string>(file + std::string(64 << 20, ' '));
+    server_.respond(
+        [endless](const httplib::Request&, httplib::Response& r) { serve_chunked(r, endless); });
+    EXPECT_FALSE(check_app_update(settings_, environment_).ok());
+    expect_refused(install_app_update(settings_, environment_, running_), "下载失败，请稍后重试");
 }
 
 TEST_F(UpdateServiceTest, RefusesAStreamLargerThanTheLimit) {

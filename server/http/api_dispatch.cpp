@@ -5,6 +5,7 @@
 
 #include "app_context.h"
 #include "body_numbers.h"
+#include "body_texts.h"
 #include "envelope_gate.h"
 #include "sessions.h"
 #include "store/transaction.h"
@@ -57,6 +58,9 @@ std::optional<ApiReply> open_body(AppContext& app, const IncomingRequest& in, st
     if (auto fault = body_number_fault(req.body)) {
         return bad_request(*fault);
     }
+    if (auto fault = body_text_fault(req.body)) {
+        return bad_request(*fault);
+    }
     return std::nullopt;
 }
 
@@ -70,6 +74,9 @@ ApiReply dispatch(AppContext& app, const Router& router, const IncomingRequest& 
     req.query = in.query;
     req.device_id = in.device_id;
     req.now = now;
+    if (first_chars(in.device_id, kMaxDeviceIdChars) != in.device_id) {
+        return bad_request("设备标识不能超过 " + std::to_string(kMaxDeviceIdChars) + " 个字");
+    }
     const Route* route = router.match(req.method, req.path, req.params);
     if (route == nullptr) {
         return not_found("接口不存在");

@@ -2,7 +2,8 @@
 
 namespace http {
 
-ConnectionPool::ConnectionPool(std::size_t threads) {
+ConnectionPool::ConnectionPool(std::size_t threads, std::function<void()> after_each)
+    : after_each_(std::move(after_each)) {
     threads_.reserve(threads);
     for (std::size_t i = 0; i < threads; ++i) {
         threads_.emplace_back([this] { work(); });
@@ -48,6 +49,7 @@ void ConnectionPool::work() {
             waiting_ = jobs_.size();
         }
         job();
+        after_each_();
     }
 }
 

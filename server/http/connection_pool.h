@@ -18,7 +18,8 @@ namespace http {
 // that a kept-alive connection can give its worker up while others wait.
 class ConnectionPool : public httplib::TaskQueue {
   public:
-    explicit ConnectionPool(std::size_t threads);
+    // `after_each` runs on the worker once each connection's job is over.
+    ConnectionPool(std::size_t threads, std::function<void()> after_each);
     ~ConnectionPool() override;
     ConnectionPool(const ConnectionPool&) = delete;
     ConnectionPool& operator=(const ConnectionPool&) = delete;
@@ -34,6 +35,7 @@ class ConnectionPool : public httplib::TaskQueue {
     std::condition_variable ready_;
     std::deque<std::function<void()>> jobs_;
     std::atomic<std::size_t> waiting_{0};
+    std::function<void()> after_each_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -1,11 +1,13 @@
 #include "envelope_gate.h"
 
+#include "json_bounded.h"
+
 namespace http {
 
 wire::Result<nlohmann::json> open_request(const wire::EnvelopeKey& key, const std::string& method,
                                           const std::string& api_path, const std::string& body,
                                           std::int64_t now) {
-    const auto envelope = nlohmann::json::parse(body, nullptr, false);
+    const auto envelope = wire::parse_json(body);
     if (envelope.is_discarded() || !envelope.is_object()) {
         return wire::Result<nlohmann::json>::failure(kUnreadableRequest);
     }

@@ -1,6 +1,7 @@
 #include "https_server.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,8 +19,6 @@ namespace {
 
 constexpr std::size_t kWorkerThreads = 32;
 constexpr std::size_t kMaxBodyBytes = std::size_t{12} * 1024 * 1024;
-// An idle kept-alive connection holds a worker thread this long at most.
-constexpr time_t kIdleKeepAliveSeconds = 2;
 
 std::map<std::string, std::string> first_values(const httplib::Params& params) {
     std::map<std::string, std::string> out;
@@ -33,25 +32,47 @@ bool is_loopback(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
 }
 
+// A connection starts on its worker when the TLS handshake does.
+void on_tls_step(const SSL* ssl, int where, int) {
+    if ((where & SSL_CB_HANDSHAKE_START) == 0) {
+        return;
+    }
+    auto* guard = static_cast<ConnectionGuard*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
+    guard->begin(SSL_get_fd(ssl));
+}
+
 }  // namespace
 
 HttpsServer::HttpsServer(AppContext& app, const Router& router, ServerOptions options)
     : app_(app),
       router_(router),
       options_(std::move(options)),
+      guard_(std::make_shared<ConnectionGuard>(options_.guard)),
       server_(std::make_unique<httplib::SSLServer>(options_.cert_path.c_str(),
                                                    options_.key_path.c_str())) {
     // The pool lives while the server listens; the answer hook runs on its
     // threads.
     auto pool = std::make_shared<std::atomic<const ConnectionPool*>>(nullptr);
-    server_->new_task_queue = [pool] {
-        auto* created = new ConnectionPool(kWorkerThreads);
+    server_->new_task_queue = [pool, guard = guard_] {
+        auto* created = new ConnectionPool(kWorkerThreads, [guard] { guard->end(); });
         *pool = created;
         return created;
     };
+    if (SSL_CTX* context = server_->ssl_context()) {
+        SSL_CTX_set_app_data(context, guard_.get());
+        SSL_CTX_set_info_callback(context, on_tls_step);
+    }
+    server_->set_pre_routing_handler([guard = guard_](const httplib::Request&, httplib::Response&) {
+        guard->reading_done();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server_->set_logger(
+        [guard = guard_](const httplib::Request&, const httplib::Response&) { guard->answered(); });
     server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_keep_alive_max_count(100000);
-    server_->set_keep_alive_timeout(kIdleKeepAliveSeconds);
+    // An idle kept-alive connection holds a worker thread this long at most.
+    server_->set_keep_alive_timeout(
+        std::chrono::duration_cast<std::chrono::seconds>(options_.guard.kept_alive_idle).count());
     // While connections wait for a worker, each busy one closes after its
     // current answer: a client that keeps its connections busy cannot shut a
     // new client out.

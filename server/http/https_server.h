@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "connection_guard.h"
 #include "request_log.h"
 #include "router.h"
 
@@ -22,6 +23,7 @@ struct ServerOptions {
     bool test_hooks = false;
     LogSink log;
     std::function<std::int64_t()> clock;  // Unix seconds
+    GuardLimits guard;
 };
 
 // The HTTPS front: the sealed API under "/api/v1", signed upload PUTs under
@@ -46,6 +48,8 @@ class HttpsServer {
     AppContext& app_;
     const Router& router_;
     ServerOptions options_;
+    // Outlives the server, whose workers report to it.
+    std::shared_ptr<ConnectionGuard> guard_;
     std::unique_ptr<httplib::SSLServer> server_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "api/lead_view.h"
 #include "app_context.h"
+#include "json_bounded.h"
 #include "sessions.h"
 #include "store/seed.h"
 #include "store/shanghai_time.h"
@@ -26,7 +27,7 @@ std::pair<int, nlohmann::json> run_test_hook(AppContext& app, const std::string&
                                              const std::string& body_text_in, std::int64_t now) {
     const std::string name = path.substr(std::string_view(kTestHookPrefix).size());
     const auto body =
-        nlohmann::json::parse(body_text_in.empty() ? "{}" : body_text_in, nullptr, false);
+        wire::parse_json(body_text_in.empty() ? std::string_view("{}") : body_text_in);
     if (body.is_discarded() || !body.is_object()) {
         return {400, {{"ok", false}, {"message", "bad json"}}};
     }

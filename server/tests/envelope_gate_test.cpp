@@ -88,6 +88,35 @@ TEST_F(EnvelopeOverTls, TamperedOrMisdirectedRequestsAreRefusedWith400) {
         client.post_sealed_for("/auth/login", "/auth/login", body, "", backend->now() - 290).ok());
 }
 
+// Nesting far past any real body, behind forms that make the fast check give
+// up first: each is refused before a handler runs, and the server stays up.
+TEST_F(EnvelopeOverTls, DeepBodiesAreRefusedWhateverComesBeforeTheNesting) {
+    auto client = backend->client();
+    const std::size_t levels = 100000;
+    const std::string deep = std::string(levels, '[') + std::string(levels, ']');
+    const std::string plains[] = {
+        R"({"username":"staff","n":18446744073709551616,"x":)" + deep + "}",
+        "\xEF\xBB\xBF{\"x\":" + deep + "}",
+        R"({"x":)" + deep + "}",
+    };
+    for (const auto& plain : plains) {
+        auto sealed = wire::seal_envelope(backend->key(), "POST", "/api/v1/auth/login", plain,
+                                          backend->now());
+        ASSERT_TRUE(sealed);
+        const auto answer = client.post_raw("/auth/login", sealed.value().dump(), "");
+        EXPECT_EQ(answer.status, 400) << plain.substr(0, 40);
+        EXPECT_EQ(answer.message(), http::kUnreadableRequest);
+    }
+    const auto d =
+        wire::seal_envelope(backend->key(), "POST", "/api/v1/auth/login", "{}", backend->now())
+            .value()["d"]
+            .get<std::string>();
+    const auto deep_envelope =
+        client.post_raw("/auth/login", R"({"v":1,"d":")" + d + R"(","x":)" + deep + "}", "");
+    EXPECT_EQ(deep_envelope.status, 400);
+    EXPECT_FALSE(backend->login("staff").empty());
+}
+
 TEST_F(EnvelopeOverTls, EveryAnswerIsSealedForItsOwnPath) {
     auto client = backend->client();
     const auto unknown = client.get("/no/such/endpoint");

@@ -45,7 +45,10 @@ class PasswordGuard : public ::testing::Test {
 TEST_F(PasswordGuard, FailedSignInsKeepNoLongNamesAndNoOldRows) {
     auto client = backend.client();
     const std::string huge(std::size_t{256} * 1024, 'x');
-    EXPECT_EQ(client.post("/auth/login", credentials(huge, "guess")).status, 401);
+    // Refused at the request edge, before the guard counts or keeps it.
+    const auto refused = client.post("/auth/login", credentials(huge, "guess"));
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(refused.message(), "用户名不能超过 64 个字");
     EXPECT_EQ(client.post("/auth/login", credentials("nobody-1", "guess")).status, 401);
     EXPECT_LE(stored("SELECT MAX(LENGTH(username)) FROM login_failures"), 64);
 

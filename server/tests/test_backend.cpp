@@ -61,7 +61,7 @@ const TestCertificate& test_certificate() {
     return cert;
 }
 
-TestBackend::TestBackend(bool test_hooks) {
+TestBackend::TestBackend(bool test_hooks, http::GuardLimits guard) {
     for (std::size_t i = 0; i < key_.size(); ++i) {
         key_[i] = static_cast<std::uint8_t>(0x40 + i);
     }
@@ -75,6 +75,7 @@ TestBackend::TestBackend(bool test_hooks) {
         log_.push_back(line);
     };
     config.clock = [this] { return now(); };
+    config.guard = guard;
     auto opened = DemoBackend::open(std::move(config));
     if (!opened) {
         throw std::runtime_error(opened.error());

@@ -23,7 +23,7 @@ const TestCertificate& test_certificate();
 // test hooks on, its log captured and its clock shiftable.
 class TestBackend {
   public:
-    explicit TestBackend(bool test_hooks = true);
+    explicit TestBackend(bool test_hooks = true, http::GuardLimits guard = {});
     ~TestBackend();
 
     ApiClient client(const std::string& device_id = "test-device-1");
@@ -33,6 +33,7 @@ class TestBackend {
     void shift_clock(std::int64_t seconds) { offset_ += seconds; }
     std::vector<std::string> log_lines();
     AppContext& context() { return backend_->context(); }
+    int port() const { return port_; }
     const wire::EnvelopeKey& key() const { return key_; }
 
   private:

@@ -84,6 +84,42 @@ TEST(JsonText, RefusesNestingDeeperThanTheLimit) {
     }
 }
 
+// Forms the fast checker gives up on for a reason of their own, ahead of a
+// nesting that would crash the printer: the bound holds all the same.
+TEST(JsonText, RefusesDeepNestingWhateverElseTheTextHolds) {
+    const std::string deep = nested(100000);
+    const std::pair<std::string, bool> forms[] = {
+        {"[18446744073709551616," + deep + "]", false},
+        {R"({"big":123456789012345678901234567890,"x":)" + deep + "}", false},
+        {"\xEF\xBB\xBF" + deep, false},
+        {"\xEF\xBB\xBF[18446744073709551616," + nested(kJsonMaxDepth) + "]", false},
+        {"[18446744073709551616," + nested(kJsonMaxDepth - 1) + "]", true},
+        {"\xEF\xBB\xBF" + nested(kJsonMaxDepth), true},
+        {R"(["[[[[",18446744073709551616,")" + std::string(2000, '{') + R"("])", true},
+    };
+    for (const auto& [form, valid] : forms) {
+        std::string text = form;
+        JsonFacts facts;
+        EXPECT_EQ(check_json_text(text, "ok", facts), valid) << form.substr(0, 60);
+    }
+}
+
+TEST(JsonText, ParsesOnlyWithinTheNestingBound) {
+    const std::pair<std::string, bool> forms[] = {
+        {nested(kJsonMaxDepth), true},
+        {nested(kJsonMaxDepth + 1), false},
+        {"[18446744073709551616," + nested(200000) + "]", false},
+        {R"({"a":"]]]]","b":)" + nested(kJsonMaxDepth - 1) + "}", true},
+        {R"({"a":"\"[[[[","b":)" + nested(kJsonMaxDepth - 1) + "}", true},
+        {R"({"a":"\\","b":)" + nested(kJsonMaxDepth) + "}", false},
+        {R"({"a":"\\","b":)" + nested(kJsonMaxDepth - 1) + "}", true},
+        {"[1,]", false},
+    };
+    for (const auto& [form, valid] : forms) {
+        EXPECT_EQ(!parse_json(form).is_discarded(), valid) << form.substr(0, 60);
+    }
+}
+
 TEST(JsonText, LeavesTheUsualFormUntouched) {
     const std::string original = R"({ "ok" : true, "z": [1, 2.50, "\u4e2d"], "a": {} })";
     std::string text = original;

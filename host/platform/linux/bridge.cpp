@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_description.h"
+#include "json_bounded.h"
 #include "save_dialog.h"
 
 namespace varnik::linux_host {
@@ -127,8 +128,7 @@ void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
         return;
     }
     char* text = jsc_value_to_json(value, 0);
-    const auto message =
-        text != nullptr ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
+    const auto message = text != nullptr ? wire::parse_json(text) : nlohmann::json();
     g_free(text);
     if (on_first_paint_ && is_first_paint_report(message)) {
         on_first_paint_(message);

@@ -36,11 +36,14 @@ void StartUpMilestones::mark_page(const nlohmann::json& report) const {
     ::clock_gettime(CLOCK_REALTIME, &wall);
     const double wall_to_monotonic = static_cast<double>(wall.tv_sec) * 1000.0 +
                                      static_cast<double>(wall.tv_nsec) / 1e6 - received;
-    const auto args = report.value("args", nlohmann::json::object());
-    const auto marks = args.value("marks", nlohmann::json::object());
-    const auto origin = args.find("timeOrigin");
-    if (marks.is_object() && origin != args.end() && origin->is_number()) {
-        for (const auto& [name, at] : marks.items()) {
+    // The report is the page's: any shape of it only goes without marks.
+    const auto args = report.is_object() ? report.find("args") : report.end();
+    const bool readable = args != report.end() && args->is_object();
+    const auto marks = readable ? args->find("marks") : report.end();
+    const auto origin = readable ? args->find("timeOrigin") : report.end();
+    if (readable && marks != args->end() && marks->is_object() && origin != args->end() &&
+        origin->is_number()) {
+        for (const auto& [name, at] : marks->items()) {
             if (at.is_number()) {
                 mark(name, origin->get<double>() + at.get<double>() - wall_to_monotonic);
             }

@@ -22,13 +22,26 @@ fail() {
   rm -f "$self"
   exit 1
 }
+restore() {
+  mv -f "$exe.qx-old" "$exe" 2>/dev/null
+  fail "$1"
+}
 while kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
 sleep 0.6
-cp -f "$new" "$exe.qx-new" && chmod 755 "$exe.qx-new" && mv -f "$exe.qx-new" "$exe" || fail '无法覆盖当前程序'
-dir=$(dirname "$exe") && cd "$dir" || fail '路径无效'
-[ -x "$exe" ] || fail '未能打开新程序'
+# The old program is kept aside until the new one has started; a copy cut
+# short leaves nothing beside the program.
+{ ln -f "$exe" "$exe.qx-old" 2>/dev/null || cp -f "$exe" "$exe.qx-old"; } &&
+  cp -f "$new" "$exe.qx-new" && chmod 755 "$exe.qx-new" && mv -f "$exe.qx-new" "$exe" ||
+  { rm -f "$exe.qx-new" "$exe.qx-old"; fail '无法覆盖当前程序'; }
+dir=$(dirname "$exe") && cd "$dir" || restore '路径无效'
+# A program the system cannot run ends at once with a failure.
 setsid "$exe" </dev/null >/dev/null 2>&1 &
-rm -f "$new" "$self"
+started=$!
+sleep 1
+if ! kill -0 "$started" 2>/dev/null && ! wait "$started"; then
+  restore '未能打开新程序'
+fi
+rm -f "$exe.qx-old" "$new" "$self"
 )sh";
 
 }  // namespace

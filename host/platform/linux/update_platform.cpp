@@ -13,21 +13,13 @@
 #include "build_settings.h"
 #include "core/update_installer_script.h"
 #include "core/update_url.h"
+#include "running_program.h"
 #include "update_installer.h"
 
 namespace varnik::linux_host {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<fs::path> running_program() {
-    std::error_code error;
-    auto path = fs::read_symlink("/proc/self/exe", error);
-    if (error || path.empty()) {
-        return std::nullopt;
-    }
-    return path;
-}
 
 void start_new_session(gpointer) { setsid(); }
 
@@ -117,7 +109,7 @@ UpdateEnvironment linux_update_environment(
                    std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
-    environment.executable_path = running_program;
+    environment.executable_path = [] { return program_behind("/proc/self/exe"); };
     environment.data_folder = [data_folder] { return data_folder; };
     environment.looks_executable = [](std::string_view head) {
         return head ==

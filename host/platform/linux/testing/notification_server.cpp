@@ -1,6 +1,7 @@
 // A stand-in desktop notification service for the end-to-end suite: it owns
 // the freedesktop notification name on the session bus and prints every
-// notification it is sent as one JSON line on standard output.
+// notification it is sent, and every question for its capabilities, as one
+// JSON line on standard output.
 #include <gio/gio.h>
 #include <glib-unix.h>
 
@@ -53,8 +54,13 @@ void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const g
                     {"body", body}});
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
     } else if (name == "GetCapabilities") {
-        const gchar* capabilities[] = {"body", nullptr};
+        // What the service draws: "body" unless VARNIK_NOTIFY_CAPABILITIES
+        // lists others, separated by commas.
+        const char* listed = std::getenv("VARNIK_NOTIFY_CAPABILITIES");
+        gchar** capabilities = g_strsplit(listed != nullptr ? listed : "body", ",", -1);
+        print_line({{"event", "capabilities"}});
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", capabilities));
+        g_strfreev(capabilities);
     } else if (name == "GetServerInformation") {
         g_dbus_method_invocation_return_value(invocation,
                                               g_variant_new("(ssss)", "e2e", "varnik", "1", "1.2"));
