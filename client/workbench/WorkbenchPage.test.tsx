@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import type { AddressBookScreenProps } from "../contacts/addressBook/AddressBookScreen";
 import type { LeadPoolScreenProps } from "../contacts/leads/LeadPoolScreen";
 import type { LeadStart } from "../contacts/leads/leadStart";
@@ -87,7 +87,8 @@ describe("workbench home", () => {
     expect(await screen.findByText("给赵总回电话")).toBeInTheDocument();
     const tiles = () =>
       [...document.querySelectorAll(".stat-tile-value")].map((tile) => tile.textContent);
-    expect(tiles()).toEqual(["2", "1", "0", "3"]);
+    // Each area has a load of its own: wait for each, not for a neighbour.
+    await waitFor(() => expect(tiles()).toEqual(["2", "1", "0", "3"]));
     fireEvent.click(screen.getByRole("button", { name: "本周" }));
     expect(tiles()).toEqual(["0", "0", "0", "9"]);
 
@@ -95,7 +96,7 @@ describe("workbench home", () => {
       "aria-selected",
       "true",
     );
-    expect(within(board()).getByText("即将收回")).toHaveClass("warn");
+    expect(await within(board()).findByText("即将收回")).toHaveClass("warn");
     expect(within(board()).getByText("赵老板 · 今天")).toBeInTheDocument();
     expect(within(board()).queryByText("第三条线索")).not.toBeInTheDocument();
     expect(
@@ -103,8 +104,11 @@ describe("workbench home", () => {
     ).toBeInTheDocument();
     expect(within(board()).queryByRole("tab", { name: /待我审批/ })).not.toBeInTheDocument();
 
-    const titles = [...document.querySelectorAll(".module-tile-title")].map((t) => t.textContent);
-    expect(titles).toEqual(["货主线索99+", "业绩", "知识库", "通讯录3", "备忘录", "打卡"]);
+    const titles = () =>
+      [...document.querySelectorAll(".module-tile-title")].map((t) => t.textContent);
+    await waitFor(() =>
+      expect(titles()).toEqual(["货主线索99+", "业绩", "知识库", "通讯录3", "备忘录", "打卡"]),
+    );
     expect(apiCalls()).not.toContain("GET /reviews/pending");
   });
 

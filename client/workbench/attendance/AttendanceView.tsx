@@ -1,11 +1,11 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
 import { getDeviceProfile } from "../../core/device";
+import { useLatestLoad, useRecordAction } from "../../core/screen/hooks";
 import { Banner } from "../../core/ui/Banner";
 import { SubPageHeader } from "../../core/ui/SubPageHeader";
 import { asObject } from "../../core/values";
-import { useLatestRequest } from "../useLatestRequest";
 import { AttendanceCalendar } from "./AttendanceCalendar";
 import {
   DEFAULT_SHIFT,
@@ -35,49 +35,66 @@ export function AttendanceView({ onBack }: { onBack: () => void }) {
   const [days, setDays] = useState<AttendanceDay[]>([]);
   const [summary, setSummary] = useState<MonthSummary>();
   const [error, setError] = useState("");
-  const [busy, setBusy] = useState(false);
-  const nextRequest = useLatestRequest();
+  const { start } = useLatestLoad();
+  const action = useRecordAction("attendance");
+  const busy = action.isRunning("punch");
+  // The month shown now, for answers that arrive later: set with the state, not at render.
+  const monthRef = useRef(month);
+  const showMonth = useCallback((shown: string) => {
+    monthRef.current = shown;
+    setMonth(shown);
+  }, []);
 
   /** Loads today and the month together; fails as a whole, leaving what was shown. */
   const load = useCallback(
-    async (requested: string) => {
-      const ticket = nextRequest();
-      const [todayAnswer, monthAnswer] = await Promise.all([
-        apiRequest("GET", "/attendance/today"),
-        apiRequest("GET", "/attendance/month", { query: { month: requested } }),
-      ]);
-      if (!ticket.isLatest()) return;
-      setShift((shown) => readShift(todayAnswer, monthAnswer, shown));
-      setToday(readAttendanceDay(asObject(todayAnswer)?.today));
-      setDays(readAttendanceDays(asObject(monthAnswer)?.days));
-      setSummary(readMonthSummary(asObject(monthAnswer)?.summary));
-      setMonth(answeredMonth(monthAnswer, requested));
-    },
-    [nextRequest],
+    (requested: string, fallback: string) =>
+      start(
+        async () => {
+          const [todayAnswer, monthAnswer] = await Promise.all([
+            apiRequest("GET", "/attendance/today"),
+            apiRequest("GET", "/attendance/month", { query: { month: requested } }),
+          ]);
+          return { todayAnswer, monthAnswer };
+        },
+        {
+          done: ({ todayAnswer, monthAnswer }) => {
+            setShift((shown) => readShift(todayAnswer, monthAnswer, shown));
+            setToday(readAttendanceDay(asObject(todayAnswer)?.today));
+            setDays(readAttendanceDays(asObject(monthAnswer)?.days));
+            setSummary(readMonthSummary(asObject(monthAnswer)?.summary));
+            showMonth(answeredMonth(monthAnswer, requested));
+          },
+          failed: (failure) => setError(errorMessage(failure, fallback)),
+        },
+      ),
+    [start, showMonth],
   );
 
   const show = useCallback(
     (requested: string) => {
-      setMonth(requested);
+      showMonth(requested);
       setError("");
-      load(requested).catch((failure: unknown) => setError(errorMessage(failure, "考勤加载失败")));
+      void load(requested, "考勤加载失败");
     },
-    [load],
+    [load, showMonth],
   );
 
   useEffect(() => show(currentMonth()), [show]);
 
-  async function punch() {
-    setBusy(true);
+  function punch() {
     setError("");
-    try {
-      const { id: deviceId } = await getDeviceProfile();
-      await apiRequest("POST", "/attendance/punch", { body: { deviceId } });
-      await load(month);
-    } catch (failure) {
-      setError(errorMessage(failure, "打卡失败"));
-    }
-    setBusy(false);
+    void action.run(
+      "punch",
+      async () => {
+        const { id: deviceId } = await getDeviceProfile();
+        await apiRequest("POST", "/attendance/punch", { body: { deviceId } });
+      },
+      {
+        failed: (failure) => setError(errorMessage(failure, "打卡失败")),
+        // The month shown when the punch is answered, which may not be the one it was pressed on.
+        refresh: () => load(monthRef.current, "打卡失败"),
+      },
+    );
   }
 
   const button = punchButton(today, busy);
@@ -101,11 +118,11 @@ export function AttendanceView({ onBack }: { onBack: () => void }) {
         </button>
       </section>
       <div className="att-month-bar">
-        <button type="button" onClick={() => show(shiftMonth(month, -1))}>
+        <button type="button" onClick={() => show(shiftMonth(monthRef.current, -1))}>
           上个月
         </button>
         <span className="att-month">{month}</span>
-        <button type="button" onClick={() => show(shiftMonth(month, 1))}>
+        <button type="button" onClick={() => show(shiftMonth(monthRef.current, 1))}>
           下个月
         </button>
       </div>

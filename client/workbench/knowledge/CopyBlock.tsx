@@ -1,21 +1,22 @@
-import { useEffect, useState } from "react";
+import { useRef, useState } from "react";
+import { useScreenScope } from "../../core/screen/hooks";
 
 const COPIED_MS = 1400;
 
 /** A ready text with a button that puts it on the clipboard; a refused write changes nothing. */
 export function CopyBlock({ text }: { text: string }) {
   const [copied, setCopied] = useState(false);
-
-  useEffect(() => {
-    if (!copied) return;
-    const timer = window.setTimeout(() => setCopied(false), COPIED_MS);
-    return () => window.clearTimeout(timer);
-  }, [copied]);
+  const scope = useScreenScope();
+  const cancelReset = useRef(() => {});
 
   async function copy() {
     try {
       await navigator.clipboard.writeText(text);
+      if (!scope.alive) return;
       setCopied(true);
+      // A second copy starts the time afresh.
+      cancelReset.current();
+      cancelReset.current = scope.after(COPIED_MS, () => setCopied(false));
     } catch {
       // The text stays selectable for copying by hand.
     }

@@ -2,14 +2,13 @@ import { useCallback, useEffect, useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
 import { getDeviceProfile } from "../../core/device";
+import { useLatestLoad, useRecordAction } from "../../core/screen/hooks";
 import { formatTimestamp } from "../../core/time";
 import { Banner } from "../../core/ui/Banner";
 import { SubPageHeader } from "../../core/ui/SubPageHeader";
-import { useLatestRequest } from "../useLatestRequest";
+import { rowKeys } from "../rowKeys";
 import { newMemoText, readMemos, type Memo } from "./memo";
 import "./memos.css";
-
-type Busy = "add" | "save" | "delete" | null;
 
 async function postMemo(path: string, fields: Record<string, unknown>): Promise<void> {
   const { id: deviceId } = await getDeviceProfile();
@@ -21,68 +20,59 @@ export function MemosScreen({ onBack }: { onBack: () => void }) {
   const [typed, setTyped] = useState("");
   const [editingId, setEditingId] = useState<number | null>(null);
   const [error, setError] = useState("");
-  const [busy, setBusy] = useState<Busy>(null);
-  const nextRequest = useLatestRequest();
+  const { start } = useLatestLoad();
+  const action = useRecordAction("memos");
 
-  const load = useCallback(async () => {
-    const ticket = nextRequest();
-    try {
-      const answer = await apiRequest("GET", "/memos");
-      if (ticket.isLatest()) setMemos(readMemos(answer));
-    } catch (failure) {
-      if (ticket.isLatest()) setError(errorMessage(failure, "备忘录加载失败"));
-    }
-  }, [nextRequest]);
+  const load = useCallback(
+    () =>
+      start(() => apiRequest("GET", "/memos"), {
+        done: (answer) => setMemos(readMemos(answer)),
+        failed: (failure) => setError(errorMessage(failure, "备忘录加载失败")),
+      }),
+    [start],
+  );
 
   useEffect(() => {
     void load();
   }, [load]);
 
-  async function change(kind: Busy, send: () => Promise<void>, fallback: string) {
-    setBusy(kind);
+  function change(tag: string, send: () => Promise<void>, fallback: string, done = () => {}) {
     setError("");
-    try {
-      await send();
-    } catch (failure) {
-      setError(errorMessage(failure, fallback));
-      setBusy(null);
-      return;
-    }
-    setBusy(null);
-    await load();
+    void action.run(tag, send, {
+      done,
+      failed: (failure) => setError(errorMessage(failure, fallback)),
+      refresh: load,
+    });
   }
 
   function add() {
     const text = newMemoText(typed);
     if (text === null) return;
-    void change(
-      "add",
-      async () => {
-        await postMemo("/memos", { text });
-        setTyped("");
-      },
-      "保存失败",
-    );
+    // Text typed while the memo was being sent stays in the input.
+    const clear = () => setTyped((shown) => (newMemoText(shown) === text ? "" : shown));
+    change("add", () => postMemo("/memos", { text }), "保存失败", clear);
   }
 
   function save(memo: Memo) {
-    void change(
+    // Another memo put into editing meanwhile stays in editing.
+    const leave = () => setEditingId((shown) => (shown === memo.id ? null : shown));
+    change(
       "save",
-      async () => {
-        await postMemo("/memos/update", { id: memo.id, text: memo.text });
-        setEditingId(null);
-      },
+      () => postMemo("/memos/update", { id: memo.id, text: memo.text }),
       "保存失败",
+      leave,
     );
   }
 
   function remove(memo: Memo) {
-    void change("delete", () => postMemo("/memos/delete", { id: memo.id }), "删除失败");
+    change(`delete-${memo.id}`, () => postMemo("/memos/delete", { id: memo.id }), "删除失败");
   }
 
   function edit(id: number, text: string) {
     setMemos((shown) => shown.map((memo) => (memo.id === id ? { ...memo, text } : memo)));
   }
+
+  const keys = rowKeys(memos.map((memo) => memo.id));
 
   return (
     <div className="wb-page">
@@ -99,15 +89,15 @@ export function MemosScreen({ onBack }: { onBack: () => void }) {
         <button
           type="button"
           className="primary memo-add"
-          disabled={busy !== null || newMemoText(typed) === null}
+          disabled={action.busy || newMemoText(typed) === null}
           onClick={add}
         >
-          {busy === "add" ? "保存中…" : "记下"}
+          {action.isRunning("add") ? "保存中…" : "记下"}
         </button>
-        {memos.map((memo) => {
+        {memos.map((memo, i) => {
           const editing = memo.id === editingId;
           return (
-            <article key={memo.id} className="memo-note">
+            <article key={keys[i]} className="memo-note">
               {editing ? (
                 <textarea
                   className="memo-input"
@@ -123,8 +113,8 @@ export function MemosScreen({ onBack }: { onBack: () => void }) {
                 <span className="memo-time">{formatTimestamp(memo.updatedAt)}</span>
                 <span className="memo-actions">
                   {editing ? (
-                    <button type="button" disabled={busy !== null} onClick={() => save(memo)}>
-                      {busy === "save" ? "保存中…" : "保存"}
+                    <button type="button" disabled={action.busy} onClick={() => save(memo)}>
+                      {action.isRunning("save") ? "保存中…" : "保存"}
                     </button>
                   ) : (
                     <button type="button" onClick={() => setEditingId(memo.id)}>
@@ -134,10 +124,10 @@ export function MemosScreen({ onBack }: { onBack: () => void }) {
                   <button
                     type="button"
                     className="wb-danger"
-                    disabled={busy !== null}
+                    disabled={action.busy}
                     onClick={() => remove(memo)}
                   >
-                    删除
+                    {action.isRunning(`delete-${memo.id}`) ? "提交中…" : "删除"}
                   </button>
                 </span>
               </footer>

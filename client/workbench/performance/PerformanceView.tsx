@@ -1,10 +1,12 @@
 import { useEffect, useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useLatestLoad } from "../../core/screen/hooks";
 import { formatMoney } from "../../core/time";
 import { Banner } from "../../core/ui/Banner";
 import { StatTile } from "../../core/ui/StatTile";
 import { SubPageHeader } from "../../core/ui/SubPageHeader";
+import { rowKeys } from "../rowKeys";
 import {
   readPerformance,
   recentDealLine,
@@ -19,16 +21,17 @@ export function PerformanceView({ onBack, openOrder }: PerformanceViewProps) {
   const [performance, setPerformance] = useState<Performance>();
   const [error, setError] = useState("");
 
+  const { start } = useLatestLoad();
+
   useEffect(() => {
-    let current = true;
-    apiRequest("GET", "/me/performance").then(
-      (answer) => current && setPerformance(readPerformance(answer)),
-      (failure: unknown) => current && setError(errorMessage(failure, "加载失败")),
-    );
-    return () => {
-      current = false;
-    };
-  }, []);
+    void start(() => apiRequest("GET", "/me/performance"), {
+      done: (answer) => setPerformance(readPerformance(answer)),
+      failed: (failure) => setError(errorMessage(failure, "加载失败")),
+    });
+  }, [start]);
+
+  const deals = performance?.recentDeals ?? [];
+  const keys = rowKeys(deals.map((deal) => deal.orderId));
 
   return (
     <div className="wb-page">
@@ -50,8 +53,8 @@ export function PerformanceView({ onBack, openOrder }: PerformanceViewProps) {
       <section className="surface-card">
         <h3 className="card-title">最近成交</h3>
         <ul className="todo-list">
-          {performance?.recentDeals.map((deal) => (
-            <li key={deal.orderId}>
+          {deals.map((deal, i) => (
+            <li key={keys[i]}>
               <button type="button" className="todo-row" onClick={() => openOrder(deal.orderId)}>
                 <span className="todo-row-top deal-row-top">
                   <span className="todo-title">{recentDealTitle(deal)}</span>

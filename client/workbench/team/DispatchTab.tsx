@@ -1,26 +1,30 @@
+import type { Action } from "../../core/screen/hooks";
 import { formatMoney } from "../../core/time";
 import { EmptyText } from "../../core/ui/EmptyText";
 import { demandLine, demandRoute, type DispatchDemand } from "./dispatchDemand";
-import type { Subordinate } from "./subordinate";
+import { rowKeys } from "../rowKeys";
+import { listedChoice, type Subordinate } from "./subordinate";
 
 type DispatchTabProps = {
   demands: readonly DispatchDemand[];
   subordinates: readonly Subordinate[];
   chosen: Record<number, number>;
   onChoose: (demandId: number, employeeId: number | null) => void;
-  busy: string | null;
+  action: Pick<Action, "busy" | "isRunning">;
   onAssign: (demand: DispatchDemand, employeeId: number) => void;
 };
 
 export function DispatchTab(props: DispatchTabProps) {
-  const { demands, subordinates, chosen, onChoose, busy, onAssign } = props;
+  const { demands, subordinates, chosen, onChoose, action, onAssign } = props;
   if (demands.length === 0) return <EmptyText>配单池是空的</EmptyText>;
+  const keys = rowKeys(demands.map((demand) => demand.id));
+  const optionKeys = rowKeys(subordinates.map((s) => s.id));
   return (
     <>
-      {demands.map((demand) => {
-        const employeeId = chosen[demand.id];
+      {demands.map((demand, i) => {
+        const employeeId = listedChoice(chosen[demand.id], subordinates);
         return (
-          <section key={demand.id} className="surface-card team-block">
+          <section key={keys[i]} className="surface-card team-block">
             <header className="team-block-head team-demand-head">
               <h3 className="card-title">{demandRoute(demand)}</h3>
               <span className="team-freight">{formatMoney(demand.freightAmount)}</span>
@@ -35,8 +39,8 @@ export function DispatchTab(props: DispatchTabProps) {
                 }
               >
                 <option value="">选择员工</option>
-                {subordinates.map((s) => (
-                  <option key={s.id} value={s.id}>
+                {subordinates.map((s, j) => (
+                  <option key={optionKeys[j]} value={s.id}>
                     {s.name}
                   </option>
                 ))}
@@ -44,10 +48,10 @@ export function DispatchTab(props: DispatchTabProps) {
               <button
                 type="button"
                 className="primary"
-                disabled={busy !== null || employeeId === undefined}
-                onClick={() => onAssign(demand, employeeId)}
+                disabled={action.busy || employeeId === undefined}
+                onClick={() => employeeId !== undefined && onAssign(demand, employeeId)}
               >
-                {busy === `assign-${demand.id}` ? "提交中…" : "分配"}
+                {action.isRunning(`assign-${demand.id}`) ? "提交中…" : "分配"}
               </button>
             </div>
           </section>

@@ -1,14 +1,17 @@
+import type { Action } from "../../core/screen/hooks";
 import { StatTile } from "../../core/ui/StatTile";
+import { rowKeys } from "../rowKeys";
 import { deviceLockText, type Team, type TeamMember } from "./team";
 
 type MembersTabProps = {
   team: Team;
-  busy: string | null;
+  action: Pick<Action, "busy" | "isRunning">;
   onReleaseLock: (member: TeamMember) => void;
 };
 
-export function MembersTab({ team, busy, onReleaseLock }: MembersTabProps) {
+export function MembersTab({ team, action, onReleaseLock }: MembersTabProps) {
   const { figures, members } = team;
+  const keys = rowKeys(members.map((member) => member.id));
   return (
     <>
       <div className="wb-tiles">
@@ -28,8 +31,8 @@ export function MembersTab({ team, busy, onReleaseLock }: MembersTabProps) {
           </tr>
         </thead>
         <tbody>
-          {members.map((member) => (
-            <tr key={member.id}>
+          {members.map((member, i) => (
+            <tr key={keys[i]}>
               <td>{member.displayName}</td>
               <td>{member.pendingAccept}</td>
               <td>{member.following}</td>
@@ -38,10 +41,10 @@ export function MembersTab({ team, busy, onReleaseLock }: MembersTabProps) {
                 {member.deviceLockEnabled && (
                   <button
                     type="button"
-                    disabled={busy !== null}
+                    disabled={action.busy}
                     onClick={() => onReleaseLock(member)}
                   >
-                    {busy === `unlock-${member.id}` ? "提交中…" : "解除设备锁"}
+                    {action.isRunning(`unlock-${member.id}`) ? "提交中…" : "解除设备锁"}
                   </button>
                 )}
               </td>

@@ -1,26 +1,29 @@
+import type { Action } from "../../core/screen/hooks";
 import { EmptyText } from "../../core/ui/EmptyText";
 import type { Review } from "../../orders/review";
+import { rowKeys } from "../rowKeys";
 import { canReject, reviewExplanation } from "./team";
 
 type ReviewsTabProps = {
   reviews: readonly Review[];
   reasons: Record<number, string>;
   onReason: (reviewId: number, reason: string) => void;
-  busy: string | null;
+  action: Pick<Action, "busy" | "isRunning">;
   onApprove: (review: Review) => void;
   onReject: (review: Review) => void;
   openReviews: () => void;
 };
 
 export function ReviewsTab(props: ReviewsTabProps) {
-  const { reviews, reasons, onReason, busy, onApprove, onReject, openReviews } = props;
+  const { reviews, reasons, onReason, action, onApprove, onReject, openReviews } = props;
+  const keys = rowKeys(reviews.map((review) => review.id));
   return (
     <>
       {reviews.length === 0 && <EmptyText>没有待审批</EmptyText>}
-      {reviews.map((review) => {
+      {reviews.map((review, i) => {
         const reason = reasons[review.id] ?? "";
         return (
-          <section key={review.id} className="surface-card team-block">
+          <section key={keys[i]} className="surface-card team-block">
             <header className="team-block-head">
               <h3 className="card-title">{review.orderNo}</h3>
               <span className="todo-tag warn">
@@ -34,10 +37,10 @@ export function ReviewsTab(props: ReviewsTabProps) {
               <button
                 type="button"
                 className="primary"
-                disabled={busy !== null}
+                disabled={action.busy}
                 onClick={() => onApprove(review)}
               >
-                {busy === `approve-${review.id}` ? "提交中…" : "通过"}
+                {action.isRunning(`approve-${review.id}`) ? "提交中…" : "通过"}
               </button>
               <input
                 className="team-reason"
@@ -48,10 +51,10 @@ export function ReviewsTab(props: ReviewsTabProps) {
               <button
                 type="button"
                 className="wb-danger"
-                disabled={busy !== null || !canReject(reason)}
+                disabled={action.busy || !canReject(reason)}
                 onClick={() => onReject(review)}
               >
-                {busy === `reject-${review.id}` ? "提交中…" : "驳回"}
+                {action.isRunning(`reject-${review.id}`) ? "提交中…" : "驳回"}
               </button>
             </div>
           </section>

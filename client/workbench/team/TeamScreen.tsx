@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { Banner } from "../../core/ui/Banner";
 import { SubPageHeader } from "../../core/ui/SubPageHeader";
 import { approveBody, type Review } from "../../orders/review";
@@ -21,20 +22,14 @@ export function TeamScreen({ onBack, openReviews }: TeamScreenProps) {
   const [tab, setTab] = useState<TeamTab>("reviews");
   const [reasons, setReasons] = useState<Record<number, string>>({});
   const [chosen, setChosen] = useState<Record<number, number>>({});
-  const [busy, setBusy] = useState<string | null>(null);
+  const action = useRecordAction("team");
 
   /** Runs one action; success reloads everything, failure goes to the error line. */
-  async function act(key: string, send: () => Promise<unknown>, fallback: string) {
-    setBusy(key);
-    try {
-      await send();
-    } catch (failure) {
-      setError(errorMessage(failure, fallback));
-      setBusy(null);
-      return;
-    }
-    setBusy(null);
-    await reload();
+  function act(tag: string, send: () => Promise<unknown>, fallback: string) {
+    void action.run(tag, send, {
+      failed: (failure) => setError(errorMessage(failure, fallback)),
+      refresh: reload,
+    });
   }
 
   const approve = (review: Review) =>
@@ -98,7 +93,7 @@ export function TeamScreen({ onBack, openReviews }: TeamScreenProps) {
           reviews={data.reviews}
           reasons={reasons}
           onReason={(id, reason) => setReasons((typed) => ({ ...typed, [id]: reason }))}
-          busy={busy}
+          action={action}
           onApprove={approve}
           onReject={reject}
           openReviews={openReviews}
@@ -117,11 +112,13 @@ export function TeamScreen({ onBack, openReviews }: TeamScreenProps) {
               return next;
             })
           }
-          busy={busy}
+          action={action}
           onAssign={assign}
         />
       )}
-      {tab === "members" && <MembersTab team={data.team} busy={busy} onReleaseLock={releaseLock} />}
+      {tab === "members" && (
+        <MembersTab team={data.team} action={action} onReleaseLock={releaseLock} />
+      )}
     </div>
   );
 }

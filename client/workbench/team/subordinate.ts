@@ -18,3 +18,11 @@ export function readSubordinates(answer: unknown): Subordinate[] {
     return [{ id, name: asText(item.displayName) || asText(item.display_name) || `员工${id}` }];
   });
 }
+
+/** The chosen subordinate while still listed; a choice of one no longer listed is no choice. */
+export function listedChoice(
+  chosen: number | undefined,
+  subordinates: readonly Subordinate[],
+): number | undefined {
+  return subordinates.some((s) => s.id === chosen) ? chosen : undefined;
+}

@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useLatestLoad } from "../../core/screen/hooks";
 import { readReviews, type Review } from "../../orders/review";
-import { useLatestRequest } from "../useLatestRequest";
 import { DISPATCH_POOL_QUERY, readDispatchPool, type DispatchDemand } from "./dispatchDemand";
 import { readSubordinates, type Subordinate } from "./subordinate";
 import { readTeam, type Team } from "./team";
@@ -21,33 +21,34 @@ const EMPTY: TeamData = {
   team: readTeam(null),
 };
 
+async function fetchTeamData(): Promise<TeamData> {
+  const [reviews, pool, subordinates, team] = await Promise.all([
+    apiRequest("GET", "/reviews/pending"),
+    apiRequest("GET", "/employee/dispatch/pool", { query: { ...DISPATCH_POOL_QUERY } }),
+    apiRequest("GET", "/employee/subordinates"),
+    apiRequest("GET", "/employee/team"),
+  ]);
+  return {
+    reviews: readReviews(reviews),
+    demands: readDispatchPool(pool),
+    subordinates: readSubordinates(subordinates),
+    team: readTeam(team),
+  };
+}
+
 /** The four loads of the team screen: all replaced together, or none with the error shown. */
 export function useTeamData() {
   const [data, setData] = useState(EMPTY);
   const [error, setError] = useState("");
-  const nextRequest = useLatestRequest();
+  const { start } = useLatestLoad();
 
-  const reload = useCallback(async () => {
-    const ticket = nextRequest();
+  const reload = useCallback(() => {
     setError("");
-    try {
-      const [reviews, pool, subordinates, team] = await Promise.all([
-        apiRequest("GET", "/reviews/pending"),
-        apiRequest("GET", "/employee/dispatch/pool", { query: { ...DISPATCH_POOL_QUERY } }),
-        apiRequest("GET", "/employee/subordinates"),
-        apiRequest("GET", "/employee/team"),
-      ]);
-      if (!ticket.isLatest()) return;
-      setData({
-        reviews: readReviews(reviews),
-        demands: readDispatchPool(pool),
-        subordinates: readSubordinates(subordinates),
-        team: readTeam(team),
-      });
-    } catch (failure) {
-      if (ticket.isLatest()) setError(errorMessage(failure, "团队数据加载失败"));
-    }
-  }, [nextRequest]);
+    return start(fetchTeamData, {
+      done: setData,
+      failed: (failure) => setError(errorMessage(failure, "团队数据加载失败")),
+    });
+  }, [start]);
 
   useEffect(() => {
     void reload();

@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { EmptyText } from "../../core/ui/EmptyText";
+import { rowKeys } from "../rowKeys";
 import { boardLane, boardLanes, EMPTY_LANE_TEXT, laneCount, laneTabLabel } from "./todoBoard";
 import type { TodoItem, TodoLane } from "./todoItem";
 import { itemsInLane, type TodoList } from "./todoList";
@@ -36,6 +37,7 @@ export function TodoBoard({
   const items = lane === "review" ? [...reviewTodos] : itemsInLane(list.items, lane);
   const count = laneCount(list, lane, reviewTodos.length);
   const shown = boardLane(items, count);
+  const keys = rowKeys(shown.rows.map((item) => item.id));
 
   return (
     <section className="surface-card">
@@ -60,8 +62,8 @@ export function TodoBoard({
         <EmptyText>{EMPTY_LANE_TEXT}</EmptyText>
       ) : (
         <ul className="todo-list">
-          {shown.rows.map((item) => (
-            <TodoRow key={item.id} item={item} onOpen={onOpen} />
+          {shown.rows.map((item, i) => (
+            <TodoRow key={keys[i]} item={item} onOpen={onOpen} />
           ))}
         </ul>
       )}

@@ -1,11 +1,13 @@
 import { useEffect, useState } from "react";
 import type { LeadStart } from "../../contacts/leads/leadStart";
 import { apiRequest } from "../../core/api";
+import { useLatestLoad } from "../../core/screen/hooks";
 import type { Session } from "../../core/session";
 import { EmptyText } from "../../core/ui/EmptyText";
 import { SubPageHeader } from "../../core/ui/SubPageHeader";
 import { readReviews } from "../../orders/review";
 import type { WorkbenchModuleId } from "../modules";
+import { rowKeys } from "../rowKeys";
 import { followTodo } from "./followTodo";
 import { reviewAsTodo } from "./reviewTodos";
 import {
@@ -39,27 +41,24 @@ export function TodoLaneView(props: TodoLaneViewProps) {
   const [reviewTodos, setReviewTodos] = useState<TodoItem[]>([]);
   const loadsReviews = lane === "review" && session.isManager;
 
+  const todos = useLatestLoad().start;
+  const reviews = useLatestLoad().start;
+
   useEffect(() => {
-    let current = true;
-    apiRequest("GET", "/me/todos").then(
-      (answer) => current && setList(readTodoList(answer)),
-      () => undefined,
-    );
-    if (loadsReviews) {
-      apiRequest("GET", "/reviews/pending").then(
-        (answer) => current && setReviewTodos(readReviews(answer).map(reviewAsTodo)),
-        () => undefined,
-      );
-    }
-    return () => {
-      current = false;
-    };
-  }, [loadsReviews]);
+    void todos(() => apiRequest("GET", "/me/todos"), {
+      done: (answer) => setList(readTodoList(answer)),
+    });
+    if (!loadsReviews) return;
+    void reviews(() => apiRequest("GET", "/reviews/pending"), {
+      done: (answer) => setReviewTodos(readReviews(answer).map(reviewAsTodo)),
+    });
+  }, [loadsReviews, todos, reviews]);
 
   const items = lane === "review" ? reviewTodos : itemsInLane(list?.items ?? [], lane);
   const count = list ? laneCount(list, lane, reviewTodos.length) : reviewTodos.length;
   const hidden = hiddenCount(count, items.length);
   const module = laneModule(lane);
+  const keys = rowKeys(items.map((item) => item.id));
 
   return (
     <div className="wb-page">
@@ -69,8 +68,8 @@ export function TodoLaneView(props: TodoLaneViewProps) {
       ) : (
         <section className="surface-card">
           <ul className="todo-list">
-            {items.map((item) => (
-              <TodoRow key={item.id} item={item} onOpen={(todo) => followTodo(todo, props)} />
+            {items.map((item, i) => (
+              <TodoRow key={keys[i]} item={item} onOpen={(todo) => followTodo(todo, props)} />
             ))}
           </ul>
         </section>
