@@ -1,0 +1,95 @@
+#pragma once
+
+#include <windows.h>
+
+#include <winhttp.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/backend_client.h"
+#include "services/winhttp_trust.h"
+
+namespace varnik {
+
+// Owns one WinHTTP handle.
+class WinHttpHandle {
+  public:
+    WinHttpHandle() = default;
+    explicit WinHttpHandle(HINTERNET handle) : handle_(handle) {}
+    ~WinHttpHandle() { reset(); }
+    WinHttpHandle(WinHttpHandle&& other) noexcept : handle_(other.release()) {}
+    WinHttpHandle& operator=(WinHttpHandle&& other) noexcept {
+        reset(other.release());
+        return *this;
+    }
+
+    HINTERNET get() const { return handle_; }
+    HINTERNET release() {
+        HINTERNET handle = handle_;
+        handle_ = nullptr;
+        return handle;
+    }
+    void reset(HINTERNET handle = nullptr) {
+        if (handle_ != nullptr) {
+            WinHttpCloseHandle(handle_);
+        }
+        handle_ = handle;
+    }
+
+  private:
+    HINTERNET handle_ = nullptr;
+};
+
+// A session for HTTPS requests; WinHTTP keeps idle connections of a session
+// for reuse.
+WinHttpHandle open_winhttp_session();
+
+// One synchronous HTTPS request. Every blocking step is bounded by the time
+// left until the deadline.
+class WinHttpRequest {
+  public:
+    struct Options {
+        Clock::time_point deadline;
+        std::chrono::milliseconds connect_limit;
+        bool follow_redirects;
+        const WinHttpTrust* trust;
+    };
+
+    // Empty when the URL is not an https URL WinHTTP can open.
+    static std::optional<WinHttpRequest> open(HINTERNET session, std::string_view method,
+                                              std::string_view url, const Options& options);
+
+    // Sends the request and waits for the final answer's status and headers;
+    // false when none arrived or the server's certificate was refused.
+    bool send(const std::vector<HttpHeader>& headers, const std::optional<std::string>& body);
+
+    long status() const;
+    std::optional<std::uint64_t> content_length() const;
+
+    // The next part of the body: empty at its end, nothing when it failed.
+    std::optional<std::string> read();
+
+    // Another thread may close the request to end any step it waits in; the
+    // request then forgets the handle instead of closing it twice.
+    HINTERNET handle() const { return request_.get(); }
+    void forget_closed_handle() { request_.release(); }
+
+  private:
+    WinHttpRequest() = default;
+    bool bound_next_step() const;
+
+    WinHttpHandle connection_;
+    WinHttpHandle request_;
+    std::wstring host_;
+    Options options_{};
+};
+
+// Whether a header can be sent as it is without smuggling another one.
+bool sendable_header(const HttpHeader& header);
+
+}  // namespace varnik
