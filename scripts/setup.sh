@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth dbus-x11 fonts-noto-cjk webkit2gtk-driver imagemagick procps
   sqlite3 xdotool x11-utils ccache librsvg2-common desktop-file-utils
-  libsimdjson-dev
+  libsimdjson-dev python3
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 wine
 )
 

@@ -12,4 +12,4 @@ cmake -S . -B "$VARNIK_WINDOWS_BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86
   "${VARNIK_CACHE_ARGS[@]}" \
   "${VARNIK_DEV_SETTINGS_ARGS[@]}" >/dev/null
 cmake --build "$VARNIK_WINDOWS_BUILD" -j"$(nproc)" --target varnik-desktop wire_tests host_tests \
-  windows_layer_tests
+  windows_layer_tests windows_network_tests

@@ -21,7 +21,7 @@ struct BackendClient::Engine {
     std::size_t answer_limit = kAnswerLimit;
     std::mutex mutex;
     std::condition_variable idle;
-    std::set<HINTERNET> open;
+    std::set<WinHttpRequest*> open;
     int running = 0;
     bool cancelled = false;
 
@@ -55,8 +55,8 @@ BackendClient::~BackendClient() {
 void BackendClient::cancel_all() {
     std::lock_guard lock(engine_->mutex);
     engine_->cancelled = true;
-    for (HINTERNET request : engine_->open) {
-        WinHttpCloseHandle(request);
+    for (WinHttpRequest* request : engine_->open) {
+        request->close();
     }
     engine_->open.clear();
 }
@@ -107,21 +107,19 @@ std::optional<HttpResponse> BackendClient::Engine::transfer(const HttpRequest& r
     if (!opened || Clock::now() >= deadline) {
         return std::nullopt;
     }
-    const HINTERNET handle = opened->handle();
     {
         std::lock_guard lock(mutex);
         if (cancelled) {
             return std::nullopt;
         }
-        open.insert(handle);
+        open.insert(&*opened);
     }
     std::optional<HttpResponse> response;
     if (opened->send(request.headers, request.body)) {
         response = read_answer(*opened, answer_limit);
     }
     std::lock_guard lock(mutex);
-    if (open.erase(handle) == 0) {
-        opened->forget_closed_handle();
+    if (open.erase(&*opened) == 0) {
         return std::nullopt;
     }
     return response;

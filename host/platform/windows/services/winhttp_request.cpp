@@ -24,10 +24,9 @@ bool token_char(unsigned char c) {
 }  // namespace
 
 bool sendable_header(const HttpHeader& header) {
-    return !header.name.empty() &&
-           std::all_of(header.name.begin(), header.name.end(),
-                       [](char c) { return token_char(static_cast<unsigned char>(c)); }) &&
-           header.value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+    return !header.name.empty() && std::all_of(header.name.begin(), header.name.end(), [](char c) {
+        return token_char(static_cast<unsigned char>(c));
+    }) && header.value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
 WinHttpHandle open_winhttp_session() {
@@ -50,29 +49,63 @@ std::optional<WinHttpRequest> WinHttpRequest::open(HINTERNET session, std::strin
     }
     WinHttpRequest request;
     request.options_ = options;
-    request.host_.assign(parts.lpszHostName, parts.dwHostNameLength);
+    State& state = *request.state_;
+    state.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+    state.trust = options.trust;
     std::wstring target(parts.lpszUrlPath, parts.dwUrlPathLength);
     target.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-    request.connection_.reset(WinHttpConnect(session, request.host_.c_str(), parts.nPort, 0));
+    request.connection_.reset(WinHttpConnect(session, state.host.c_str(), parts.nPort, 0));
     if (request.connection_.get() == nullptr) {
         return std::nullopt;
     }
     const std::wstring verb = to_wide(method);
     // WINHTTP_FLAG_ESCAPE_DISABLE: the server must see the very path that was sealed.
-    request.request_.reset(WinHttpOpenRequest(
+    const HINTERNET handle = WinHttpOpenRequest(
         request.connection_.get(), verb.c_str(), target.empty() ? L"/" : target.c_str(), nullptr,
         WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-        WINHTTP_FLAG_SECURE | WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY));
-    if (request.request_.get() == nullptr) {
+        WINHTTP_FLAG_SECURE | WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY);
+    if (handle == nullptr) {
         return std::nullopt;
     }
+    state.request.store(handle);
     if (!options.follow_redirects) {
         DWORD feature = WINHTTP_DISABLE_REDIRECTS;
-        WinHttpSetOption(request.request_.get(), WINHTTP_OPTION_DISABLE_FEATURE, &feature,
-                         sizeof feature);
+        WinHttpSetOption(handle, WINHTTP_OPTION_DISABLE_FEATURE, &feature, sizeof feature);
     }
-    options.trust->apply(request.request_.get());
+    if (options.trust->has_extra()) {
+        options.trust->apply(handle);
+        // The check runs in the callback: WinHTTP calls it on every
+        // connection (redirects included) after the TLS handshake and before
+        // it writes the request.
+        auto context = reinterpret_cast<DWORD_PTR>(&state);
+        if (!WinHttpSetOption(handle, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context) ||
+            WinHttpSetStatusCallback(handle, &WinHttpRequest::on_status,
+                                     WINHTTP_CALLBACK_FLAG_SEND_REQUEST,
+                                     0) == WINHTTP_INVALID_STATUS_CALLBACK) {
+            return std::nullopt;
+        }
+    }
     return request;
+}
+
+void WinHttpRequest::State::close() {
+    if (HINTERNET handle = request.exchange(nullptr)) {
+        WinHttpCloseHandle(handle);
+    }
+}
+
+void CALLBACK WinHttpRequest::on_status(HINTERNET handle, DWORD_PTR context, DWORD status,
+                                        void* /*info*/, DWORD /*info_size*/) {
+    if (status != WINHTTP_CALLBACK_STATUS_SENDING_REQUEST || context == 0) {
+        return;
+    }
+    auto& state = *reinterpret_cast<State*>(context);
+    if (!state.trust->accepts(handle, state.host)) {
+        // Closing the handle here is how WinHTTP lets a request be
+        // abandoned before anything of it is written.
+        state.refused = true;
+        state.close();
+    }
 }
 
 bool WinHttpRequest::bound_next_step() const {
@@ -81,7 +114,7 @@ bool WinHttpRequest::bound_next_step() const {
         return false;
     }
     const int connect = std::min(left, static_cast<int>(options_.connect_limit.count()));
-    return WinHttpSetTimeouts(request_.get(), left, connect, left, left) != FALSE;
+    return WinHttpSetTimeouts(request(), left, connect, left, left) != FALSE;
 }
 
 bool WinHttpRequest::send(const std::vector<HttpHeader>& headers,
@@ -102,24 +135,19 @@ bool WinHttpRequest::send(const std::vector<HttpHeader>& headers,
     }
     const auto body_size = static_cast<DWORD>(body ? body->size() : 0);
     void* body_data = body ? const_cast<char*>(body->data()) : WINHTTP_NO_REQUEST_DATA;
-    if (!WinHttpSendRequest(request_.get(),
-                            wide_headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS
-                                                 : wide_headers.c_str(),
-                            static_cast<DWORD>(wide_headers.size()), body_data, body_size,
-                            body_size, 0)) {
+    if (!WinHttpSendRequest(
+            request(), wide_headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : wide_headers.c_str(),
+            static_cast<DWORD>(wide_headers.size()), body_data, body_size, body_size, 0) ||
+        state_->refused) {
         return false;
     }
-    // Checked before any answer byte is read.
-    if (!options_.trust->accepts(request_.get(), host_)) {
-        return false;
-    }
-    return bound_next_step() && WinHttpReceiveResponse(request_.get(), nullptr) != FALSE;
+    return bound_next_step() && WinHttpReceiveResponse(request(), nullptr) != FALSE;
 }
 
 long WinHttpRequest::status() const {
     DWORD status = 0;
     DWORD size = sizeof status;
-    WinHttpQueryHeaders(request_.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+    WinHttpQueryHeaders(request(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                         WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
     return static_cast<long>(status);
 }
@@ -127,8 +155,8 @@ long WinHttpRequest::status() const {
 std::optional<std::uint64_t> WinHttpRequest::content_length() const {
     wchar_t text[32] = {};
     DWORD size = sizeof text;
-    if (!WinHttpQueryHeaders(request_.get(), WINHTTP_QUERY_CONTENT_LENGTH,
-                             WINHTTP_HEADER_NAME_BY_INDEX, text, &size, WINHTTP_NO_HEADER_INDEX)) {
+    if (!WinHttpQueryHeaders(request(), WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
+                             text, &size, WINHTTP_NO_HEADER_INDEX)) {
         return std::nullopt;
     }
     std::uint64_t value = 0;
@@ -151,7 +179,7 @@ std::optional<std::string> WinHttpRequest::read() {
     }
     std::string chunk(kReadSize, '\0');
     DWORD got = 0;
-    if (!WinHttpReadData(request_.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got)) {
+    if (!WinHttpReadData(request(), chunk.data(), static_cast<DWORD>(chunk.size()), &got)) {
         return std::nullopt;
     }
     chunk.resize(got);

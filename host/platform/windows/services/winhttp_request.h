@@ -4,8 +4,10 @@
 
 #include <winhttp.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,7 +67,9 @@ class WinHttpRequest {
                                               std::string_view url, const Options& options);
 
     // Sends the request and waits for the final answer's status and headers;
-    // false when none arrived or the server's certificate was refused.
+    // false when none arrived or the server's certificate was refused. The
+    // certificate is checked once the connection is up and before the first
+    // byte of the request (its headers carry the token) leaves.
     bool send(const std::vector<HttpHeader>& headers, const std::optional<std::string>& body);
 
     long status() const;
@@ -74,18 +78,38 @@ class WinHttpRequest {
     // The next part of the body: empty at its end, nothing when it failed.
     std::optional<std::string> read();
 
-    // Another thread may close the request to end any step it waits in; the
-    // request then forgets the handle instead of closing it twice.
-    HINTERNET handle() const { return request_.get(); }
-    void forget_closed_handle() { request_.release(); }
+    // Ends any step the request waits in; safe from any thread, any number
+    // of times.
+    void close() { state_->close(); }
+
+    // The server certificate was refused before the request was sent.
+    bool refused() const { return state_->refused; }
 
   private:
+    // Stays at one address for WinHTTP's callback while the request moves.
+    struct State {
+        std::atomic<HINTERNET> request{nullptr};
+        std::wstring host;
+        const WinHttpTrust* trust = nullptr;
+        std::atomic<bool> refused{false};
+
+        State() = default;
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        ~State() { close(); }
+        void close();
+    };
+
+    static void CALLBACK on_status(HINTERNET handle, DWORD_PTR context, DWORD status, void* info,
+                                   DWORD info_size);
+
     WinHttpRequest() = default;
     bool bound_next_step() const;
+    HINTERNET request() const { return state_->request.load(); }
 
+    // Declared first so the request closes before its connection.
     WinHttpHandle connection_;
-    WinHttpHandle request_;
-    std::wstring host_;
+    std::unique_ptr<State> state_ = std::make_unique<State>();
     Options options_{};
 };
 

@@ -26,8 +26,9 @@ class WinHttpTrust {
     // Applies the trust to a request about to be sent.
     void apply(HINTERNET request) const;
 
-    // The server certificate of a request: chains to the platform's roots for
-    // `host`, or is or was issued by one of the extra certificates.
+    // The server certificate of a request about to be sent: chains to the
+    // platform's roots for `host`, or is or was issued by one of the extra
+    // certificates.
     bool accepts(HINTERNET request, const std::wstring& host) const;
 
   private:
