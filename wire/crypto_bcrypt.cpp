@@ -77,8 +77,8 @@ PUCHAR buffer_of(const std::uint8_t* data) {
 }  // namespace
 
 bool random_bytes(std::uint8_t* out, std::size_t size) {
-    return succeeded(BCryptGenRandom(nullptr, out, static_cast<ULONG>(size),
-                                     BCRYPT_USE_SYSTEM_PREFERRED_RNG));
+    return succeeded(
+        BCryptGenRandom(nullptr, out, static_cast<ULONG>(size), BCRYPT_USE_SYSTEM_PREFERRED_RNG));
 }
 
 bool aes_gcm_seal(const AesKey& key, const std::uint8_t* nonce, std::string_view aad,
@@ -103,9 +103,9 @@ bool aes_gcm_open(const AesKey& key, const std::uint8_t* nonce, std::string_view
     }
     auto info = mode_info(nonce, aad, const_cast<std::uint8_t*>(tag));
     ULONG written = 0;
-    return succeeded(BCryptDecrypt(handle.get(), buffer_of(cipher), static_cast<ULONG>(size),
-                                   &info, nullptr, 0, buffer_of(out), static_cast<ULONG>(size),
-                                   &written, 0));
+    return succeeded(BCryptDecrypt(handle.get(), buffer_of(cipher), static_cast<ULONG>(size), &info,
+                                   nullptr, 0, buffer_of(out), static_cast<ULONG>(size), &written,
+                                   0));
 }
 
 }  // namespace wire

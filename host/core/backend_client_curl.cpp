@@ -158,8 +158,8 @@ void BackendClient::Engine::run() {
             CURL* easy = stop_now || item.deadline <= now ? nullptr : curl_easy_init();
             auto transfer = std::make_unique<HttpTransfer>(std::move(item.request));
             if (easy == nullptr ||
-                !transfer->configure(easy, {remaining_ms(item.deadline, now),
-                                            options.answer_limit, trust.get(), &cancelled}) ||
+                !transfer->configure(easy, {remaining_ms(item.deadline, now), options.answer_limit,
+                                            trust.get(), &cancelled}) ||
                 curl_multi_add_handle(multi, easy) != CURLM_OK) {
                 if (easy != nullptr) {
                     curl_easy_cleanup(easy);
@@ -167,8 +167,7 @@ void BackendClient::Engine::run() {
                 item.done(std::nullopt);
                 continue;
             }
-            active.emplace(easy,
-                           Active{std::move(transfer), item.deadline, std::move(item.done)});
+            active.emplace(easy, Active{std::move(transfer), item.deadline, std::move(item.done)});
         }
         if (stop_now) {
             while (!active.empty()) {

@@ -24,8 +24,8 @@ Owned<EVP_PKEY, EVP_PKEY_free> p256_public_key(const UpdatePublicKey& key) {
     std::copy(key.begin(), key.end(), point + 1);
     const Owned<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free> build(OSSL_PARAM_BLD_new());
     if (!build ||
-        OSSL_PARAM_BLD_push_utf8_string(build.get(), OSSL_PKEY_PARAM_GROUP_NAME, "prime256v1",
-                                        0) != 1 ||
+        OSSL_PARAM_BLD_push_utf8_string(build.get(), OSSL_PKEY_PARAM_GROUP_NAME, "prime256v1", 0) !=
+            1 ||
         OSSL_PARAM_BLD_push_octet_string(build.get(), OSSL_PKEY_PARAM_PUB_KEY, point,
                                          sizeof point) != 1) {
         return {};

@@ -22,7 +22,8 @@ template <std::size_t N>
 std::array<std::uint8_t, N> from_hex(std::string_view hex) {
     std::array<std::uint8_t, N> out{};
     for (std::size_t i = 0; i < N; ++i) {
-        out[i] = static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i * 2, 2)), nullptr, 16));
+        out[i] =
+            static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i * 2, 2)), nullptr, 16));
     }
     return out;
 }
@@ -42,8 +43,8 @@ TEST(UpdateSignature, ChecksAnOpenSslSignatureAndRefusesAnyChange) {
     other_key[63] ^= 0x01;
     EXPECT_FALSE(verify_update_signature(key, 9, zero, line)) << "another code";
     EXPECT_FALSE(verify_update_signature(key, 8, other, line)) << "another program";
-    EXPECT_FALSE(verify_update_signature(key, 8, zero,
-                                         wire::base64_encode(flipped.data(), flipped.size())))
+    EXPECT_FALSE(
+        verify_update_signature(key, 8, zero, wire::base64_encode(flipped.data(), flipped.size())))
         << "changed signature";
     EXPECT_FALSE(verify_update_signature(other_key, 8, zero, line)) << "point off the curve";
     EXPECT_FALSE(verify_update_signature(key, 8, zero, line.substr(4))) << "cut line";

@@ -14,7 +14,8 @@ std::optional<UrlParts> parse_url(std::string_view text) {
     parts.dwStructSize = sizeof parts;
     parts.dwSchemeLength = static_cast<DWORD>(-1);
     parts.dwHostNameLength = static_cast<DWORD>(-1);
-    if (wide.empty() || !WinHttpCrackUrl(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts)) {
+    if (wide.empty() ||
+        !WinHttpCrackUrl(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts)) {
         return std::nullopt;
     }
     std::string scheme = from_wide({parts.lpszScheme, parts.dwSchemeLength});

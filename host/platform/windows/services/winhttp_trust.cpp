@@ -77,8 +77,8 @@ bool WinHttpTrust::load(std::string_view pem) {
         }
         const auto der = wire::base64_decode_strict(without_space(pem.substr(body, end - body)));
         if (der) {
-            if (const auto* cert = CertCreateCertificateContext(
-                    X509_ASN_ENCODING, der->data(), static_cast<DWORD>(der->size()))) {
+            if (const auto* cert = CertCreateCertificateContext(X509_ASN_ENCODING, der->data(),
+                                                                static_cast<DWORD>(der->size()))) {
                 extra_.push_back(cert);
             }
         }
