@@ -62,7 +62,8 @@ ls -l "$VARNIK_WINDOWS_BUILD/host/platform/windows/varnik-desktop.exe"
 
 stage "Windows tests under wine"
 bash scripts/windows-test.sh | tee "$VARNIK_WINDOWS_BUILD/wine-tests.log"
-windows_passed=$(grep -oP '\[  PASSED  \] \K\d+' "$VARNIK_WINDOWS_BUILD/wine-tests.log" | awk '{s += $1} END {print s + 0}')
+windows_passed=$(grep -oP '(\[  PASSED  \] |windows program: )\K\d+' "$VARNIK_WINDOWS_BUILD/wine-tests.log" \
+  | awk '{s += $1} END {print s + 0}')
 
 stage "demo backend under load (50 clients)"
 "$VARNIK_BUILD/server/server-load-bench" 50 3

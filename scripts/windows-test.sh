@@ -24,12 +24,17 @@ export VARNIK_TEST_PEER_CERT_FILE="$peers/peer.pem" VARNIK_TEST_OTHER_CA_FILE="$
 
 programs=(wire/wire_tests.exe host/tests/host_tests.exe host/platform/windows/windows_layer_tests.exe
   host/platform/windows/windows_network_tests.exe)
-# Or only the programs named, for example while working on one of them.
-(($#)) && programs=("$@")
+# The executable itself, run last; with arguments, only the test programs named.
+export VARNIK_ROOT VARNIK_WINDOWS_PROGRAM=host/platform/windows/varnik-desktop.exe
+(($#)) && programs=("$@") && VARNIK_WINDOWS_PROGRAM=""
 xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
   failed=0
   for program in "$@"; do
     timeout 180 wine "$program" --gtest_brief=1 || { echo "windows: $program failed"; failed=1; }
   done
+  if [[ -n $VARNIK_WINDOWS_PROGRAM ]]; then
+    timeout 120 bash "$VARNIK_ROOT/host/platform/windows/tests/program_test.sh" "$VARNIK_WINDOWS_PROGRAM" \
+      || { echo "windows: the program failed"; failed=1; }
+  fi
   wineserver -k || true
   exit $failed' bash "${programs[@]}"
