@@ -6,13 +6,15 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$VARNIK_WINDOWS_BUILD"
-export WINEPREFIX="$VARNIK_WINDOWS_BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$VARNIK_WINDOWS_BUILD/wineprefix" WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml="
 
 peers="$VARNIK_WINDOWS_BUILD/test-peers"
 mkdir -p "$peers"
+# wine's WinHTTP matches the address only against names, not against an IP
+# address entry: the test certificates name 127.0.0.1 both ways.
 for name in peer other; do
   [[ -f "$peers/$name.pem" ]] || openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 \
-    -nodes -days 3650 -subj "/CN=$name" -addext "subjectAltName=DNS:localhost,IP:127.0.0.1" \
+    -nodes -days 3650 -subj "/CN=$name" -addext "subjectAltName=DNS:localhost,DNS:127.0.0.1,IP:127.0.0.1" \
     -keyout "$peers/$name.key" -out "$peers/$name.pem" 2>/dev/null
 done
 coproc PEER { exec python3 "$VARNIK_ROOT/host/platform/windows/tests/tls_peer.py" \
@@ -21,6 +23,22 @@ trap 'kill "$PEER_PID" 2>/dev/null || true' EXIT
 read -r peer_port <&"${PEER[0]}"
 export VARNIK_TEST_PEER_ORIGIN="https://localhost:$peer_port"
 export VARNIK_TEST_PEER_CERT_FILE="$peers/peer.pem" VARNIK_TEST_OTHER_CA_FILE="$peers/other.pem"
+
+# The demo backend of the native build, with the development key and the
+# test certificate, on a port of its own.
+"$VARNIK_BUILD/server/varnik-demo-backend" --listen 127.0.0.1:0 --cert "$peers/peer.pem" \
+  --key "$peers/peer.key" --envelope-key "$VARNIK_ROOT/dev/envelope.key" --db :memory: \
+  > "$peers/demo-backend.log" 2>&1 &
+backend=$!
+trap 'kill "$PEER_PID" "$backend" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  grep -q "^https://" "$peers/demo-backend.log" && break
+  kill -0 "$backend" 2>/dev/null || { cat "$peers/demo-backend.log" >&2; exit 1; }
+  sleep 0.1
+done
+export VARNIK_TEST_DEMO_ORIGIN="$(grep -m1 "^https://" "$peers/demo-backend.log")"
+export VARNIK_TEST_DEMO_CA_FILE="$peers/peer.pem"
+export VARNIK_TEST_DEMO_KEY_FILE="$VARNIK_ROOT/dev/envelope.key"
 
 programs=(wire/wire_tests.exe host/tests/host_tests.exe host/platform/windows/windows_layer_tests.exe
   host/platform/windows/windows_network_tests.exe)
