@@ -17,10 +17,20 @@ for name in peer other; do
     -nodes -days 3650 -subj "/CN=$name" -addext "subjectAltName=DNS:localhost,DNS:127.0.0.1,IP:127.0.0.1" \
     -keyout "$peers/$name.key" -out "$peers/$name.pem" 2>/dev/null
 done
-coproc PEER { exec python3 "$VARNIK_ROOT/host/platform/windows/tests/tls_peer.py" \
-  "$peers/peer.pem" "$peers/peer.key"; }
-trap 'kill "$PEER_PID" 2>/dev/null || true' EXIT
-read -r peer_port <&"${PEER[0]}"
+wait_for_line() {  # file, pid: waits until the program wrote its first line
+  for _ in $(seq 100); do
+    [[ -s $1 ]] && return 0
+    kill -0 "$2" 2>/dev/null || { cat "$1" >&2; return 1; }
+    sleep 0.1
+  done
+  return 1
+}
+python3 "$VARNIK_ROOT/host/platform/windows/tests/tls_peer.py" "$peers/peer.pem" "$peers/peer.key" \
+  > "$peers/tls-peer.log" 2>&1 &
+peer=$!
+trap 'kill "$peer" 2>/dev/null || true' EXIT
+wait_for_line "$peers/tls-peer.log" "$peer"
+peer_port=$(head -1 "$peers/tls-peer.log")
 export VARNIK_TEST_PEER_ORIGIN="https://localhost:$peer_port"
 export VARNIK_TEST_PEER_CERT_FILE="$peers/peer.pem" VARNIK_TEST_OTHER_CA_FILE="$peers/other.pem"
 
@@ -30,15 +40,22 @@ export VARNIK_TEST_PEER_CERT_FILE="$peers/peer.pem" VARNIK_TEST_OTHER_CA_FILE="$
   --key "$peers/peer.key" --envelope-key "$VARNIK_ROOT/dev/envelope.key" --db :memory: \
   > "$peers/demo-backend.log" 2>&1 &
 backend=$!
-trap 'kill "$PEER_PID" "$backend" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  grep -q "^https://" "$peers/demo-backend.log" && break
-  kill -0 "$backend" 2>/dev/null || { cat "$peers/demo-backend.log" >&2; exit 1; }
-  sleep 0.1
-done
+trap 'kill "$peer" "$backend" 2>/dev/null || true' EXIT
+wait_for_line "$peers/demo-backend.log" "$backend"
 export VARNIK_TEST_DEMO_ORIGIN="$(grep -m1 "^https://" "$peers/demo-backend.log")"
 export VARNIK_TEST_DEMO_CA_FILE="$peers/peer.pem"
 export VARNIK_TEST_DEMO_KEY_FILE="$VARNIK_ROOT/dev/envelope.key"
+
+# The answer faults of the native tests, one port each, listed before an
+# empty line.
+export VARNIK_TEST_FAULT_PEERS_FILE="$peers/fault-peers.jsonl"
+"$VARNIK_BUILD/host/tests/varnik-fault-peers" > "$VARNIK_TEST_FAULT_PEERS_FILE" &
+faults=$!
+trap 'kill "$peer" "$backend" "$faults" 2>/dev/null || true' EXIT
+until grep -q '^$' "$VARNIK_TEST_FAULT_PEERS_FILE"; do
+  kill -0 "$faults" 2>/dev/null || exit 1
+  sleep 0.1
+done
 
 programs=(wire/wire_tests.exe host/tests/host_tests.exe host/platform/windows/windows_layer_tests.exe
   host/platform/windows/windows_network_tests.exe)

@@ -94,6 +94,13 @@ HttpResponse BackendClient::Engine::read_answer(WinHttpRequest& request, std::si
             return response;
         }
         if (chunk->empty()) {
+            // A connection closed before the announced length is a cut body,
+            // not the end of one.
+            const auto announced = request.content_length();
+            if (announced && *announced != response.body.size()) {
+                response.body_complete = false;
+                response.body.clear();
+            }
             return response;
         }
         response.body += *chunk;
