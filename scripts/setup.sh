@@ -11,7 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth dbus-x11 fonts-noto-cjk webkit2gtk-driver imagemagick procps
   sqlite3 xdotool x11-utils ccache librsvg2-common desktop-file-utils
-  libsimdjson-dev
+  libsimdjson-dev python3
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 wine
 )
 
 missing=()
@@ -22,8 +23,10 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=()
   [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Other builds on the same machine may install at the same moment.
+  flock /tmp/varnik-apt.lock "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive flock /tmp/varnik-apt.lock \
+    "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 command -v node >/dev/null || { echo "setup: Node.js 20 or newer is required" >&2; exit 1; }

@@ -57,6 +57,15 @@ stage "fuzz targets (30 s each)"
 bash scripts/fuzz.sh 30 | tee "$VARNIK_SANITIZE_BUILD/fuzz.log"
 fuzz_passed=$(grep -c 'no crash$' "$VARNIK_SANITIZE_BUILD/fuzz.log")
 
+stage "Windows cross-build (mingw-w64)"
+bash scripts/windows-build.sh
+ls -l "$VARNIK_WINDOWS_BUILD/host/platform/windows/varnik-desktop.exe"
+
+stage "Windows tests under wine"
+bash scripts/windows-test.sh | tee "$VARNIK_WINDOWS_BUILD/wine-tests.log"
+windows_passed=$(grep -oP '(\[  PASSED  \] |windows program: )\K\d+' "$VARNIK_WINDOWS_BUILD/wine-tests.log" \
+  | awk '{s += $1} END {print s + 0}')
+
 stage "demo backend under load (50 clients)"
 "$VARNIK_BUILD/server/server-load-bench" 50 3
 
@@ -76,6 +85,7 @@ if [[ -f e2e/run.sh ]]; then
 fi
 
 stage ""
-echo "native ${native_passed}, under sanitizers ${sanitized_passed}, fuzz targets ${fuzz_passed}," \
+echo "native ${native_passed}, under sanitizers ${sanitized_passed}, Windows ${windows_passed}," \
+  "fuzz targets ${fuzz_passed}," \
   "UI ${ui_passed}, end to end ${e2e_passed}; whole run $((SECONDS / 60)) min $((SECONDS % 60)) s"
-echo "all: $((native_passed + sanitized_passed + fuzz_passed + ui_passed + e2e_passed)) passed, 0 failed"
+echo "all: $((native_passed + sanitized_passed + windows_passed + fuzz_passed + ui_passed + e2e_passed)) passed, 0 failed"

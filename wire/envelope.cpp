@@ -1,23 +1,9 @@
 #include "envelope.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
-#include <memory>
+#include "crypto.h"
 
 namespace wire {
 namespace {
-
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
-CipherContext new_context() { return {EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free}; }
-
-// Looked up once: a lookup by name on every seal costs more than sealing a
-// small body.
-const EVP_CIPHER* aes_256_gcm() {
-    static const EVP_CIPHER* const fetched = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
-    return fetched != nullptr ? fetched : EVP_aes_256_gcm();
-}
 
 std::uint32_t read_u32_be(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
@@ -27,26 +13,9 @@ std::uint32_t read_u32_be(const std::uint8_t* p) {
 bool gcm_decrypt(const EnvelopeKey& key, const std::uint8_t* nonce, const std::string& aad,
                  const std::uint8_t* cipher, std::size_t cipher_size, const std::uint8_t* tag,
                  std::string& plain) {
-    auto ctx = new_context();
-    if (!ctx) {
-        return false;
-    }
-    int len = 0;
     plain.resize(cipher_size);
-    auto* out = reinterpret_cast<unsigned char*>(plain.data());
-    if (EVP_DecryptInit_ex(ctx.get(), aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, 12, nullptr) != 1 ||
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), nullptr, &len,
-                          reinterpret_cast<const unsigned char*>(aad.data()),
-                          static_cast<int>(aad.size())) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), out, &len, cipher, static_cast<int>(cipher_size)) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, const_cast<std::uint8_t*>(tag)) !=
-            1) {
-        return false;
-    }
-    int final_len = 0;
-    return EVP_DecryptFinal_ex(ctx.get(), out + len, &final_len) == 1;
+    return aes_gcm_open(key, nonce, aad, cipher, cipher_size, tag,
+                        reinterpret_cast<std::uint8_t*>(plain.data()));
 }
 
 }  // namespace
@@ -78,26 +47,11 @@ Bytes seal_bytes(const EnvelopeKey& key, std::string_view method, std::string_vi
     out[6] = static_cast<std::uint8_t>(sealed_at);
     std::copy(nonce.begin(), nonce.end(), out.begin() + 7);
 
-    const std::string aad = associated_data(method, api_path, sealed_at);
-    auto ctx = new_context();
-    int len = 0;
-    std::uint8_t* cipher = out.data() + kEnvelopeHeaderSize;
     // AES-GCM with a valid key and nonce cannot fail short of memory exhaustion.
-    EVP_EncryptInit_ex(ctx.get(), aes_256_gcm(), nullptr, nullptr, nullptr);
-    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, 12, nullptr);
-    EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce.data());
-    EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.data()),
-                      static_cast<int>(aad.size()));
-    EVP_EncryptUpdate(ctx.get(), cipher, &len, reinterpret_cast<const unsigned char*>(plain.data()),
-                      static_cast<int>(plain.size()));
-    int final_len = 0;
-    EVP_EncryptFinal_ex(ctx.get(), cipher + len, &final_len);
-    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, 16, cipher + plain.size());
+    aes_gcm_seal(key, nonce.data(), associated_data(method, api_path, sealed_at),
+                 reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size(),
+                 out.data() + kEnvelopeHeaderSize);
     return out;
-}
-
-bool random_bytes(std::uint8_t* out, std::size_t size) {
-    return RAND_bytes(out, static_cast<int>(size)) == 1;
 }
 
 Result<std::string> seal_envelope_text(const EnvelopeKey& key, std::string_view method,

@@ -9,12 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "base64.h"
+#include "crypto.h"
 #include "json_text.h"
 #include "result.h"
 
 namespace wire {
 
-using EnvelopeKey = std::array<std::uint8_t, 32>;
+using EnvelopeKey = AesKey;
 using Nonce = std::array<std::uint8_t, 12>;
 
 inline constexpr std::int64_t kEnvelopeWindowSeconds = 300;
@@ -80,8 +81,5 @@ Result<OpenedText, OpenError> open_envelope_text(const EnvelopeKey& key, std::st
 // it stands, so only a text that then decodes as base64 is known to be an
 // escape-free JSON string.
 std::optional<std::string_view> usual_envelope_d(std::string_view envelope);
-
-// Fills `out` from the operating system's random source.
-bool random_bytes(std::uint8_t* out, std::size_t size);
 
 }  // namespace wire

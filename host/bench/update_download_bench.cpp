@@ -20,8 +20,8 @@ std::string read_text(const char* path) {
     return text.str();
 }
 
-std::optional<varnik::Ed25519PublicKey> public_key(const std::string& hex) {
-    varnik::Ed25519PublicKey key{};
+std::optional<varnik::UpdatePublicKey> public_key(const std::string& hex) {
+    varnik::UpdatePublicKey key{};
     if (hex.size() < key.size() * 2) {
         return std::nullopt;
     }

@@ -1,7 +1,5 @@
 #include "core/assets.h"
 
-#include <brotli/decode.h>
-
 #include <array>
 #include <utility>
 
@@ -23,18 +21,6 @@ bool ends_with_ci(std::string_view text, std::string_view suffix) {
         }
     }
     return true;
-}
-
-std::optional<std::string> decompress(const EmbeddedAsset& asset) {
-    std::string out(asset.size, '\0');
-    std::size_t size = out.size();
-    if (BrotliDecoderDecompress(asset.compressed_size, asset.data, &size,
-                                reinterpret_cast<std::uint8_t*>(out.data())) !=
-            BROTLI_DECODER_RESULT_SUCCESS ||
-        size != asset.size) {
-        return std::nullopt;
-    }
-    return out;
 }
 
 }  // namespace
@@ -83,7 +69,7 @@ std::optional<ServedAsset> AssetTable::serve(std::string_view request_path) cons
     const std::string candidates[] = {path, path + ".html", path + "/index.html", "/index.html"};
     for (const auto& candidate : candidates) {
         if (const auto* asset = find(candidate)) {
-            auto body = decompress(*asset);
+            auto body = unpack_asset(*asset);
             if (!body) {
                 return std::nullopt;
             }

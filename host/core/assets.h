@@ -8,7 +8,8 @@
 
 namespace varnik {
 
-// One UI file as compressed (Brotli) at build time.
+// One UI file as packed at build time: Brotli where the platform's build has
+// it, else stored as it is (compressed_size equal to size).
 struct EmbeddedAsset {
     std::string_view path;
     const unsigned char* data;
@@ -26,6 +27,9 @@ struct ServedAsset {
 };
 
 std::string_view media_type_for(std::string_view path);
+
+// The file's bytes; empty when they do not unpack to the recorded size.
+std::optional<std::string> unpack_asset(const EmbeddedAsset& asset);
 
 class AssetTable {
   public:

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "result.h"
@@ -82,27 +77,14 @@ class BackendClient {
     // Aborts requests in flight and refuses new ones; used when the program ends.
     void cancel_all();
 
-    // The trusted roots, loaded once.
-    struct Trust;
+    // The platform's transfer machinery: the network thread and what it drives.
+    struct Engine;
 
   private:
-    struct Queued {
-        HttpRequest request;
-        Clock::time_point deadline;
-        ResponseHandler done;
-    };
-
-    BackendClient(const ClientOptions& options, std::unique_ptr<Trust> trust);
-    void run();
+    BackendClient(const ClientOptions& options, std::unique_ptr<Engine> engine);
 
     ClientOptions options_;
-    std::unique_ptr<Trust> trust_;
-    void* multi_ = nullptr;
-    std::mutex mutex_;
-    std::deque<Queued> queued_;
-    bool stopping_ = false;
-    std::atomic<bool> cancelled_{false};
-    std::thread network_;
+    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace varnik

@@ -32,7 +32,7 @@ int abort_when_cancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_of
 
 CURLcode use_shared_trust(CURL*, void* ssl_ctx, void* trust) {
     SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx),
-                            static_cast<const BackendClient::Trust*>(trust)->store);
+                            static_cast<const CurlTrust*>(trust)->store);
     return CURLE_OK;
 }
 

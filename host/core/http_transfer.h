@@ -15,12 +15,12 @@ namespace varnik {
 // The platform's roots plus the extra certificates, loaded once and shared
 // by every connection: loading the roots anew for each one would stall the
 // network thread.
-struct BackendClient::Trust {
+struct CurlTrust {
     X509_STORE* store = X509_STORE_new();
-    Trust() = default;
-    ~Trust() { X509_STORE_free(store); }
-    Trust(const Trust&) = delete;
-    Trust& operator=(const Trust&) = delete;
+    CurlTrust() = default;
+    ~CurlTrust() { X509_STORE_free(store); }
+    CurlTrust(const CurlTrust&) = delete;
+    CurlTrust& operator=(const CurlTrust&) = delete;
 };
 
 // One request on one libcurl easy handle: its options, the answer collected
@@ -30,7 +30,7 @@ class HttpTransfer {
     struct Settings {
         long limit_ms;
         std::size_t answer_limit;
-        const BackendClient::Trust* trust;
+        const CurlTrust* trust;
         std::atomic<bool>* cancelled;
     };
 

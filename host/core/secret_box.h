@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "crypto.h"
+
 namespace varnik {
 
-using SecretKey = std::array<std::uint8_t, 32>;
+using SecretKey = wire::AesKey;
 
 // AES-256-GCM with a fresh random nonce; base64 of nonce, cipher text and tag.
 // Empty only when the random source fails.

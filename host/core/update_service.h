@@ -21,7 +21,7 @@ struct UpdateSettings {
     std::string origin;  // "https://" + update host
     std::string host;
     // Without a key the host can check but never installs.
-    std::optional<Ed25519PublicKey> public_key;
+    std::optional<UpdatePublicKey> public_key;
     UpdateClientOptions client;
     std::uint32_t local_code = 0;
     std::string local_name;

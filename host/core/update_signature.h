@@ -9,9 +9,14 @@
 namespace varnik {
 
 using Sha256Digest = std::array<std::uint8_t, 32>;
-using Ed25519PublicKey = std::array<std::uint8_t, 32>;
+// An ECDSA P-256 public key as its X and Y coordinates, 32 bytes each,
+// big-endian: a scheme both platforms' own crypto libraries can check.
+using UpdatePublicKey = std::array<std::uint8_t, 64>;
+// r and s, 32 bytes each, big-endian.
+using UpdateSignature = std::array<std::uint8_t, 64>;
 
-// Streams the downloaded program through SHA-256 chunk by chunk.
+// Streams the downloaded program through SHA-256 chunk by chunk; served by
+// the platform's crypto library.
 class Sha256Stream {
   public:
     Sha256Stream();
@@ -27,14 +32,18 @@ class Sha256Stream {
     std::unique_ptr<State> state_;
 };
 
+// ECDSA P-256 over the SHA-256 of `message`, by the platform's crypto library.
+bool verify_p256_sha256(const UpdatePublicKey& key, std::string_view message,
+                        const UpdateSignature& signature);
+
 // What the signing tool signs: the version code and the program's digest,
 // so that an old signed program cannot be offered under a newer code.
 std::string update_signed_message(std::uint32_t code, const Sha256Digest& digest);
 
-// Line 4 of the version file: the 64-byte Ed25519 signature in base64.
+// Line 4 of the version file: the 64-byte signature in base64.
 bool is_well_formed_update_signature(std::string_view line);
 
-bool verify_update_signature(const Ed25519PublicKey& key, std::uint32_t code,
+bool verify_update_signature(const UpdatePublicKey& key, std::uint32_t code,
                              const Sha256Digest& digest, std::string_view line);
 
 }  // namespace varnik

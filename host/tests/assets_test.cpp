@@ -1,28 +1,13 @@
 #include "core/assets.h"
 
-#include <brotli/encode.h>
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "asset_packing.h"
+
 namespace varnik {
 namespace {
-
-struct Packed {
-    std::string path;
-    std::string raw;
-    std::vector<std::uint8_t> bytes;
-};
-
-Packed pack(std::string path, std::string raw) {
-    std::size_t size = BrotliEncoderMaxCompressedSize(raw.size()) + 16;
-    std::vector<std::uint8_t> bytes(size);
-    BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
-                          reinterpret_cast<const std::uint8_t*>(raw.data()), &size, bytes.data());
-    bytes.resize(size);
-    return {std::move(path), std::move(raw), std::move(bytes)};
-}
 
 class AssetTableTest : public ::testing::Test {
   protected:
@@ -79,11 +64,15 @@ TEST_F(AssetTableTest, NothingToServeWithoutTheEntryDocumentOrOnCorruptData) {
     std::vector<EmbeddedAsset> without_index(table_.begin() + 1, table_.end());
     EXPECT_FALSE(AssetTable(without_index).serve("/orders").has_value());
 
-    std::vector<std::uint8_t> corrupt = packed_[0].bytes;
+    const auto& index = packed_[0];
+    std::vector<std::uint8_t> corrupt = index.bytes;
     corrupt.back() ^= 0xff;
-    std::vector<EmbeddedAsset> damaged{
-        {"/index.html", corrupt.data(), corrupt.size(), packed_[0].raw.size()}};
-    EXPECT_FALSE(AssetTable(damaged).serve("/index.html").has_value());
+    const std::vector<EmbeddedAsset> damaged{
+        {"/index.html", corrupt.data(), corrupt.size(), index.raw.size()}};
+    EXPECT_EQ(AssetTable(damaged).serve("/index.html").has_value(), !kPackingDetectsDamage);
+    const std::vector<EmbeddedAsset> wrong_size{
+        {"/index.html", index.bytes.data(), index.bytes.size(), index.raw.size() + 1}};
+    EXPECT_FALSE(AssetTable(wrong_size).serve("/index.html").has_value());
 }
 
 TEST(MediaType, ByExtension) {

@@ -76,11 +76,11 @@ TEST(ClaimDownloadPath, NumbersTheNameUntilOneIsFree) {
     std::vector<std::string> tried;
     const auto claimed =
         claim_download_path("/d", "A_B.ics", [&](const std::filesystem::path& path) {
-            tried.push_back(path.string());
-            return taken.insert(path.string()).second;
+            tried.push_back(path.generic_string());
+            return taken.insert(path.generic_string()).second;
         });
     ASSERT_TRUE(claimed.has_value());
-    EXPECT_EQ(claimed->string(), "/d/A_B (2).ics");
+    EXPECT_EQ(claimed->generic_string(), "/d/A_B (2).ics");
     EXPECT_EQ(tried, (std::vector<std::string>{"/d/A_B.ics", "/d/A_B (1).ics", "/d/A_B (2).ics"}));
 }
 
@@ -88,7 +88,7 @@ TEST(ClaimDownloadPath, NumbersANameWithoutExtensionAtItsEnd) {
     const auto claimed = claim_download_path(
         "/d", ".profile", [](const std::filesystem::path& path) { return path != "/d/.profile"; });
     ASSERT_TRUE(claimed.has_value());
-    EXPECT_EQ(claimed->string(), "/d/.profile (1)");
+    EXPECT_EQ(claimed->generic_string(), "/d/.profile (1)");
 }
 
 TEST(ClaimDownloadPath, GivesUpWhenNothingCanBeClaimed) {

@@ -1,6 +1,7 @@
 #include "core/update_service.h"
 
 #include <gtest/gtest.h>
+#include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "base64.h"
 #include "core/update_installer_script.h"
 #include "tls_test_server.h"
+#include "update_signer.h"
 
 namespace varnik {
 namespace {
@@ -25,34 +27,24 @@ constexpr const char* kProgramPath = "/qxupdate/varnik-desktop.exe";
 
 using KeyPair = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 
-KeyPair make_key() {
-    EVP_PKEY* key = nullptr;
-    const std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
-        EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
-    EVP_PKEY_keygen_init(context.get());
-    EVP_PKEY_keygen(context.get(), &key);
-    return {key, &EVP_PKEY_free};
-}
+KeyPair make_key() { return {EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"), &EVP_PKEY_free}; }
 
-Ed25519PublicKey public_half(EVP_PKEY* key) {
-    Ed25519PublicKey raw{};
-    std::size_t length = raw.size();
-    EVP_PKEY_get_raw_public_key(key, raw.data(), &length);
+UpdatePublicKey public_half(EVP_PKEY* key) {
+    // The uncompressed point: 0x04, then X and Y.
+    std::array<unsigned char, 65> point{};
+    std::size_t length = 0;
+    EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, point.data(), point.size(),
+                                    &length);
+    UpdatePublicKey raw{};
+    std::copy(point.begin() + 1, point.end(), raw.begin());
     return raw;
 }
 
 std::string sign(EVP_PKEY* key, std::uint32_t code, const std::string& program) {
     Sha256Stream digest;
     digest.add(program);
-    const auto message = update_signed_message(code, digest.finish());
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                          &EVP_MD_CTX_free);
-    EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key);
-    wire::Bytes signature(64);
-    std::size_t length = signature.size();
-    EVP_DigestSign(context.get(), signature.data(), &length,
-                   reinterpret_cast<const unsigned char*>(message.data()), message.size());
-    return wire::base64_encode(signature);
+    const auto signature = sign_p256_sha256(key, update_signed_message(code, digest.finish()));
+    return signature ? wire::base64_encode(signature->data(), signature->size()) : std::string();
 }
 
 std::string program_of(std::size_t size, const std::string& head = "MZ") {

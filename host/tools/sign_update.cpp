@@ -1,6 +1,5 @@
-// Prints line 4 of the version file: the Ed25519 signature over a program's
-// SHA-256 and its version code. The private key stays outside the repository.
-#include <openssl/evp.h>
+// Prints line 4 of the version file: the ECDSA P-256 signature over a
+// program's SHA-256 and its version code. The private key stays outside the repository.
 #include <openssl/pem.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "base64.h"
 #include "core/update_signature.h"
 #include "core/update_version_file.h"
+#include "update_signer.h"
 
 namespace {
 
@@ -38,8 +38,12 @@ int main(int argc, char** argv) {
     const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         PEM_read_PrivateKey(key_file, nullptr, nullptr, nullptr), &EVP_PKEY_free);
     std::fclose(key_file);
-    if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519) {
-        return fail("the private key must be an Ed25519 PEM key");
+    char group[32] = {};
+    std::size_t group_length = 0;
+    if (!key || !EVP_PKEY_is_a(key.get(), "EC") ||
+        EVP_PKEY_get_group_name(key.get(), group, sizeof group, &group_length) != 1 ||
+        std::string_view(group, group_length) != "prime256v1") {
+        return fail("the private key must be an ECDSA P-256 PEM key");
     }
     std::ifstream program(argv[3], std::ios::binary);
     if (!program) {
@@ -52,16 +56,10 @@ int main(int argc, char** argv) {
         digest.add(std::string_view(chunk.data(), static_cast<std::size_t>(program.gcount())));
     }
     const auto message = varnik::update_signed_message(version->code, digest.finish());
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                          &EVP_MD_CTX_free);
-    wire::Bytes signature(64);
-    std::size_t length = signature.size();
-    if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-        EVP_DigestSign(context.get(), signature.data(), &length,
-                       reinterpret_cast<const unsigned char*>(message.data()),
-                       message.size()) != 1) {
+    const auto signature = varnik::sign_p256_sha256(key.get(), message);
+    if (!signature) {
         return fail("signing failed");
     }
-    std::cout << wire::base64_encode(signature) << "\n";
+    std::cout << wire::base64_encode(signature->data(), signature->size()) << "\n";
     return EXIT_SUCCESS;
 }
