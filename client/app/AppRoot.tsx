@@ -3,6 +3,7 @@ import { LockGate } from "../account/lock/LockGate";
 import { markLocked } from "../account/lock/lockMark";
 import { LoginScreen } from "../account/login/LoginScreen";
 import { restoreSession } from "../core/restoreSession";
+import { useLatestLoad } from "../core/screen/hooks";
 import { clearSession, type Session } from "../core/session";
 import { endSessionState } from "../core/sessionState";
 import { EmptyText } from "../core/ui/EmptyText";
@@ -42,26 +43,21 @@ export function AppRoot({ stored }: { stored?: Session }) {
     return () => window.removeEventListener(LOGOUT_EVENT, endSession);
   }, [endSession]);
 
+  const { start } = useLatestLoad();
   useEffect(() => {
     if (!stored) return;
-    let alive = true;
-    restoreSession(stored).then(
-      (restored) => {
-        if (!alive) return;
+    void start(() => restoreSession(stored), {
+      done: (restored) => {
         setSession(restored);
         setReady(true);
       },
-      () => {
-        if (!alive) return;
+      failed: () => {
         void clearSession();
         endSession();
         setReady(true);
       },
-    );
-    return () => {
-      alive = false;
-    };
-  }, [stored, endSession]);
+    });
+  }, [start, stored, endSession]);
 
   let content;
   if (!ready) content = <EmptyText>正在恢复登录…</EmptyText>;

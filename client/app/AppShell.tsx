@@ -1,5 +1,6 @@
 import { useCallback, useState } from "react";
 import { errorMessage } from "../core/apiError";
+import { useRecordAction } from "../core/screen/hooks";
 import { useDesktopLocked } from "../account/lock/desktopLocked";
 import type { Session } from "../core/session";
 import { dueLeadStart, returningLeadsStart, type LeadStart } from "../contacts/leads/leadStart";
@@ -23,7 +24,7 @@ export function AppShell({ session, onSession, onLogout }: AppShellProps) {
   const [leadJump, setLeadJump] = useState<LeadStart | null>(null);
   const [noticesDone, setNoticesDone] = useState(false);
   const [warningVisible, setWarningVisible] = useState(true);
-  const [workBusy, setWorkBusy] = useState(false);
+  const work = useRecordAction("shell");
   const [workError, setWorkError] = useState("");
   const badges = useBadgePoll(session.token);
   const locked = useDesktopLocked();
@@ -51,15 +52,12 @@ export function AppShell({ session, onSession, onLogout }: AppShellProps) {
   const clearLeadJump = useCallback(() => setLeadJump(null), []);
   const finishNotices = useCallback(() => setNoticesDone(true), []);
 
-  async function toggleWork() {
-    setWorkBusy(true);
-    try {
-      onSession(await toggleWorkStatus(session));
-      setWorkError("");
-    } catch (failure) {
-      setWorkError(errorMessage(failure, "切换失败"));
-    }
-    setWorkBusy(false);
+  // The new Session is handed on regardless; the root drops it once this session has ended.
+  function toggleWork() {
+    void work.run("toggle", async () => onSession(await toggleWorkStatus(session)), {
+      done: () => setWorkError(""),
+      failed: (failure) => setWorkError(errorMessage(failure, "切换失败")),
+    });
   }
 
   return (
@@ -70,7 +68,7 @@ export function AppShell({ session, onSession, onLogout }: AppShellProps) {
         badges={badges}
         session={session}
         onToggleWork={toggleWork}
-        workBusy={workBusy}
+        workBusy={work.isRunning("toggle")}
         workError={workError}
       />
       <main className="stage">

@@ -71,7 +71,9 @@ export function SideRail(props: SideRailProps) {
           disabled={workBusy}
           onClick={onToggleWork}
         >
-          <span className="rail-work-status">{accepting ? "接单中" : "休息中"}</span>
+          <span className="rail-work-status">
+            {workBusy ? "提交中…" : accepting ? "接单中" : "休息中"}
+          </span>
           <span className="rail-work-name">{sessionName(session)}</span>
         </button>
         {workError && (

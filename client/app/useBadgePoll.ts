@@ -1,31 +1,32 @@
 import { useEffect, useState } from "react";
 import { apiRequest } from "../core/api";
+import { useLatestLoad, useScreenScope } from "../core/screen/hooks";
 import { NO_BADGES, readBadges, type BadgeCounts } from "./badges";
 
 export const BADGE_POLL_MS = 30_000;
 
-/** Polls the badge counts while mounted, starting over when the token changes. */
+/** Polls the badge counts while the shell is shown, starting over when the token changes. */
 export function useBadgePoll(token: string): BadgeCounts {
   const [counts, setCounts] = useState(NO_BADGES);
+  const scope = useScreenScope();
+  // A newer poll replaces an older one still on its way; nothing lands after the shell is gone.
+  const { start, drop } = useLatestLoad();
 
   useEffect(() => {
-    let alive = true;
+    let stop = () => {};
     const poll = () => {
-      apiRequest("GET", "/me/badges").then(
-        (answer) => {
-          if (alive) setCounts(readBadges(answer));
-        },
-        // A failed poll keeps the last counts; the next one runs on time.
-        () => undefined,
-      );
+      stop = scope.after(BADGE_POLL_MS, poll);
+      // A failed poll keeps the last counts; the next one runs on time.
+      void start(() => apiRequest("GET", "/me/badges"), {
+        done: (answer) => setCounts(readBadges(answer)),
+      });
     };
     poll();
-    const timer = window.setInterval(poll, BADGE_POLL_MS);
     return () => {
-      alive = false;
-      window.clearInterval(timer);
+      stop();
+      drop();
     };
-  }, [token]);
+  }, [scope, start, drop, token]);
 
   return counts;
 }

@@ -12,8 +12,13 @@ export function AnnouncementRows({ items, selectedId, onOpen }: AnnouncementRows
   if (items.length === 0) return <EmptyText>暂无公告</EmptyText>;
   return (
     <ul className="msg-rows">
-      {items.map((a) => (
-        <MessageRow key={a.id} selected={a.id === selectedId} onOpen={() => onOpen(a)}>
+      {items.map((a, index) => (
+        // The backend may list an id twice: the position keeps the rows apart.
+        <MessageRow
+          key={`${index}:${a.id}`}
+          selected={a.id === selectedId}
+          onOpen={() => onOpen(a)}
+        >
           <div className="msg-row-head">
             <span className="msg-row-title">{a.title || "公告"}</span>
             <span className="msg-tag">{announcementKindLabel(a.kind)}</span>

@@ -29,7 +29,7 @@ export function CallDetail({ item, busy, onRedial, openOrder }: CallDetailProps)
       <div className="msg-actions">
         {item.canRedial && (
           <button type="button" className="primary" disabled={busy} onClick={onRedial}>
-            复制号码
+            {busy ? "提交中…" : "复制号码"}
           </button>
         )}
         {callOpensOrder(item) && (

@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { errorMessage } from "../core/apiError";
+import { useRecordAction } from "../core/screen/hooks";
 import { Banner } from "../core/ui/Banner";
 import { EmptyText } from "../core/ui/EmptyText";
 import { markSeen, type Announcement } from "./announcement";
@@ -29,7 +30,7 @@ import {
 import { markRead, type Notification } from "./notification";
 import { NotificationDetail } from "./NotificationDetail";
 import { NotificationRows } from "./NotificationRows";
-import { useMessageLists, type MessagesTab } from "./useMessageLists";
+import { listView, useMessageLists, type MessagesTab } from "./useMessageLists";
 import { WorkPhoneForm } from "./WorkPhoneForm";
 import "./messages.css";
 
@@ -57,56 +58,50 @@ export function MessagesPage({ isManager, openOrder, openReviews, openLeads }: M
   const [chosenScope, setScope] = useState<CallScope>("mine");
   const [party, setParty] = useState<PartyFilter>("");
   const [confirmation, setConfirmation] = useState("");
-  const [busy, setBusy] = useState(false);
   const scope = effectiveScope(chosenScope, isManager);
   const lists = useMessageLists(tab, scope);
   const { selectedId, setSelectedId, setError } = lists;
+  // Answers land only while the list they were sent from is shown; one call per button at a time.
+  const action = useRecordAction(listView(tab, scope));
 
-  async function run(action: () => Promise<void>, fallback: string) {
-    setBusy(true);
-    try {
-      await action();
-    } catch (failure) {
-      setError(errorMessage(failure, fallback));
-    }
-    setBusy(false);
-  }
-
-  async function quietly(action: () => Promise<void>) {
-    try {
-      await action();
-    } catch {
-      // These calls fail silently: the list stays as it was.
-    }
+  function run<T>(tag: string, send: () => Promise<T>, done: (answer: T) => void, fallback = "") {
+    void action.run(tag, send, {
+      done,
+      // Without a fallback the call fails silently and changes nothing.
+      failed: fallback ? (failure) => setError(errorMessage(failure, fallback)) : undefined,
+    });
   }
 
   function openNotification(n: Notification) {
     setSelectedId(n.id);
     if (n.isRead) return;
-    void quietly(async () => {
-      await readNotificationOnServer(n.id);
-      lists.setNotifications((list) => markRead(list, n.id));
-    });
+    run(
+      `read:${n.id}`,
+      () => readNotificationOnServer(n.id),
+      () => lists.setNotifications((list) => markRead(list, n.id)),
+    );
   }
 
   function removeNotification(n: Notification) {
     setError("");
-    void run(async () => {
-      await deleteNotification(n.id);
-      lists.setNotifications((list) => list.filter((item) => item.id !== n.id));
-      setSelectedId((id) => (id === n.id ? null : id));
-    }, "删除失败");
+    run(
+      `delete:${n.id}`,
+      () => deleteNotification(n.id),
+      () => {
+        lists.setNotifications((list) => list.filter((item) => item.id !== n.id));
+        setSelectedId((id) => (id === n.id ? null : id));
+      },
+      "删除失败",
+    );
   }
 
   const readAll = () =>
-    void quietly(async () => {
-      await readAllNotifications();
-      lists.setNotifications((list) => markRead(list, null));
-    });
+    run("readAll", readAllNotifications, () =>
+      lists.setNotifications((list) => markRead(list, null)),
+    );
 
   const clearAll = () =>
-    void quietly(async () => {
-      await clearNotifications();
+    run("clearAll", clearNotifications, () => {
       lists.setNotifications([]);
       setSelectedId(null);
     });
@@ -114,37 +109,52 @@ export function MessagesPage({ isManager, openOrder, openReviews, openLeads }: M
   function openAnnouncement(a: Announcement) {
     setSelectedId(a.id);
     if (a.seen) return;
-    void quietly(async () => {
-      await markAnnouncementSeen(a.id);
-      lists.setAnnouncements((list) => markSeen(list, a.id));
-    });
+    run(
+      `seen:${a.id}`,
+      () => markAnnouncementSeen(a.id),
+      () => lists.setAnnouncements((list) => markSeen(list, a.id)),
+    );
   }
 
   function hide(a: Announcement) {
     setError("");
-    void run(async () => {
-      await hideAnnouncement(a.id);
-      lists.setAnnouncements((list) => list.filter((item) => item.id !== a.id));
-      setSelectedId(null);
-    }, "隐藏失败");
+    run(
+      `hide:${a.id}`,
+      () => hideAnnouncement(a.id),
+      () => {
+        lists.setAnnouncements((list) => list.filter((item) => item.id !== a.id));
+        setSelectedId(null);
+      },
+      "隐藏失败",
+    );
   }
 
   function saveWorkPhoneField() {
     setError("");
     setConfirmation("");
-    void run(async () => {
-      lists.setWorkPhone(await saveWorkPhone(lists.workPhone));
-      setConfirmation("工作手机已保存");
-    }, "保存失败");
+    run(
+      "workPhone",
+      () => saveWorkPhone(lists.workPhone),
+      (phone) => {
+        lists.setWorkPhone(phone);
+        setConfirmation("工作手机已保存");
+      },
+      "保存失败",
+    );
   }
 
   function redial(c: CallLogEntry) {
     setError("");
-    void run(async () => {
-      const digits = await redialCall(c.id);
-      await copyToClipboard(digits);
-      setConfirmation(`已复制 ${digits}`);
-    }, "回拨失败");
+    run(
+      `redial:${c.id}`,
+      async () => {
+        const digits = await redialCall(c.id);
+        await copyToClipboard(digits);
+        return digits;
+      },
+      (digits) => setConfirmation(`已复制 ${digits}`),
+      "回拨失败",
+    );
   }
 
   function chooseParty(next: PartyFilter) {
@@ -163,6 +173,7 @@ export function MessagesPage({ isManager, openOrder, openReviews, openLeads }: M
         selectedId={selectedId}
         onOpen={openNotification}
         onDelete={removeNotification}
+        deleting={(id) => action.isRunning(`delete:${id}`)}
       />
     );
     detail = item && (
@@ -171,6 +182,7 @@ export function MessagesPage({ isManager, openOrder, openReviews, openLeads }: M
         openOrder={openOrder}
         openReviews={openReviews}
         openLeads={openLeads}
+        deleting={action.isRunning(`delete:${item.id}`)}
         onDelete={() => removeNotification(item)}
       />
     );
@@ -183,7 +195,13 @@ export function MessagesPage({ isManager, openOrder, openReviews, openLeads }: M
         onOpen={openAnnouncement}
       />
     );
-    detail = item && <AnnouncementDetail item={item} onHide={() => hide(item)} />;
+    detail = item && (
+      <AnnouncementDetail
+        item={item}
+        hiding={action.isRunning(`hide:${item.id}`)}
+        onHide={() => hide(item)}
+      />
+    );
   } else {
     const item = shownCalls.find((c) => c.id === selectedId);
     rows = (
@@ -191,7 +209,7 @@ export function MessagesPage({ isManager, openOrder, openReviews, openLeads }: M
         <WorkPhoneForm
           value={lists.workPhone}
           onChange={lists.setWorkPhone}
-          busy={busy}
+          busy={action.isRunning("workPhone")}
           onSave={saveWorkPhoneField}
         />
         <CallFilters
@@ -205,7 +223,12 @@ export function MessagesPage({ isManager, openOrder, openReviews, openLeads }: M
       </>
     );
     detail = item && (
-      <CallDetail item={item} busy={busy} onRedial={() => redial(item)} openOrder={openOrder} />
+      <CallDetail
+        item={item}
+        busy={action.isRunning(`redial:${item.id}`)}
+        onRedial={() => redial(item)}
+        openOrder={openOrder}
+      />
     );
   }
 
@@ -215,11 +238,11 @@ export function MessagesPage({ isManager, openOrder, openReviews, openLeads }: M
         <h1 className="page-title">消息</h1>
         {tab === "inbox" && (
           <div className="msg-actions">
-            <button type="button" onClick={readAll}>
-              全部已读
+            <button type="button" disabled={action.isRunning("readAll")} onClick={readAll}>
+              {action.isRunning("readAll") ? "提交中…" : "全部已读"}
             </button>
-            <button type="button" onClick={clearAll}>
-              清空
+            <button type="button" disabled={action.isRunning("clearAll")} onClick={clearAll}>
+              {action.isRunning("clearAll") ? "提交中…" : "清空"}
             </button>
           </div>
         )}

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { errorMessage } from "../core/apiError";
+import { useLatestLoad, useRecordAction } from "../core/screen/hooks";
 import { Banner } from "../core/ui/Banner";
 import { Dialog } from "../core/ui/Dialog";
 import {
@@ -17,65 +18,47 @@ export type NoticePopupProps = { onDone: () => void };
 export function NoticePopup({ onDone }: NoticePopupProps) {
   const [queue, setQueue] = useState<Announcement[]>([]);
   const [error, setError] = useState("");
-  const [busy, setBusy] = useState(false);
-  const alive = useRef(true);
-  // Keys and clicks can arrive before a re-render shows the busy state.
-  const busyRef = useRef(false);
+  const { start } = useLatestLoad();
+  const action = useRecordAction("notices");
   const doneRef = useRef(onDone);
   useEffect(() => {
     doneRef.current = onDone;
   });
 
   useEffect(() => {
-    alive.current = true;
-    listUnseenAnnouncements().then(
-      (unseen) => {
-        if (!alive.current) return;
+    void start(listUnseenAnnouncements, {
+      done: (unseen) => {
         if (unseen.length === 0) doneRef.current();
         else setQueue(unseen);
       },
-      () => {
-        if (alive.current) doneRef.current();
-      },
-    );
-    return () => {
-      alive.current = false;
-    };
-  }, []);
+      failed: () => doneRef.current(),
+    });
+  }, [start]);
 
   const current = queue[0];
   if (!current) return null;
+  const busy = action.isRunning("acknowledge");
 
-  async function acknowledge() {
-    if (busyRef.current) return;
-    busyRef.current = true;
+  // Keys and clicks that arrive before a re-render shows the busy state send nothing more.
+  function acknowledge() {
     setError("");
-    setBusy(true);
-    try {
-      await markAnnouncementSeen(current.id);
-      if (!alive.current) return;
-      if (queue.length === 1) doneRef.current();
-      setQueue(queue.slice(1));
-    } catch (failure) {
-      if (alive.current) setError(errorMessage(failure, "暂时无法标记已读"));
-    }
-    busyRef.current = false;
-    if (alive.current) setBusy(false);
+    void action.run("acknowledge", () => markAnnouncementSeen(current.id), {
+      done: () => {
+        if (queue.length === 1) doneRef.current();
+        setQueue(queue.slice(1));
+      },
+      failed: (failure) => setError(errorMessage(failure, "暂时无法标记已读")),
+    });
   }
 
   return (
-    <Dialog title={noticePopupTitle(queue.length)} onClose={() => void acknowledge()}>
+    <Dialog title={noticePopupTitle(queue.length)} onClose={acknowledge}>
       <div className="notice-popup">
         <h3 className="notice-title">{current.title}</h3>
         <p className="muted-line">{noticePopupByline(current)}</p>
         {current.body && <p className="kept-lines">{current.body}</p>}
         {error && <Banner tone="bad">{error}</Banner>}
-        <button
-          type="button"
-          className="primary notice-next"
-          disabled={busy}
-          onClick={() => void acknowledge()}
-        >
+        <button type="button" className="primary notice-next" disabled={busy} onClick={acknowledge}>
           {noticePopupButton(queue.length, busy)}
         </button>
       </div>

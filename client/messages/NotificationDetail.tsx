@@ -5,11 +5,12 @@ type NotificationDetailProps = {
   openOrder: (orderId: number) => void;
   openReviews: () => void;
   openLeads: (channel: string) => void;
+  deleting: boolean;
   onDelete: () => void;
 };
 
 export function NotificationDetail(props: NotificationDetailProps) {
-  const { item, openOrder, openReviews, openLeads, onDelete } = props;
+  const { item, openOrder, openReviews, openLeads, deleting, onDelete } = props;
   const jumps = notificationJumps(item);
   return (
     <article className="msg-detail">
@@ -34,8 +35,8 @@ export function NotificationDetail(props: NotificationDetailProps) {
             去跟进
           </button>
         )}
-        <button type="button" className="msg-bad" onClick={onDelete}>
-          删除这条
+        <button type="button" className="msg-bad" disabled={deleting} onClick={onDelete}>
+          {deleting ? "提交中…" : "删除这条"}
         </button>
       </div>
     </article>

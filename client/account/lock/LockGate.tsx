@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
+import { useLatestLoad } from "../../core/screen/hooks";
 import type { Session } from "../../core/session";
 import { LAYER_RANK } from "../../core/ui/modalLayer";
 import { useModalLayer } from "../../core/ui/useModalLayer";
@@ -21,24 +22,17 @@ const LOADING: GateState = { loaded: false, needsSetup: false, locked: false };
 export function LockGate({ session, onLogout, children }: LockGateProps) {
   const [gate, setGate] = useState<GateState>(LOADING);
   const { id, token } = session;
+  const { start } = useLatestLoad();
 
   useEffect(() => {
-    let current = true;
     setGate(LOADING);
-    fetchLockStatus(token).then(
-      (hasPin) => {
-        // An account without a lock password goes to setup even when the mark is present.
-        if (current)
-          setGate({ loaded: true, needsSetup: !hasPin, locked: hasPin && isLockMarked() });
-      },
-      () => {
-        if (current) setGate({ loaded: true, needsSetup: true, locked: false });
-      },
-    );
-    return () => {
-      current = false;
-    };
-  }, [id, token]);
+    void start(() => fetchLockStatus(token), {
+      // An account without a lock password goes to setup even when the mark is present.
+      done: (hasPin) =>
+        setGate({ loaded: true, needsSetup: !hasPin, locked: hasPin && isLockMarked() }),
+      failed: () => setGate({ loaded: true, needsSetup: true, locked: false }),
+    });
+  }, [start, id, token]);
 
   const running = gate.loaded && !gate.needsSetup;
 

@@ -1,5 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { sessionName, type Session } from "../../core/session";
 import { Banner } from "../../core/ui/Banner";
 import { resetPin, verifyPin } from "./lockApi";
@@ -27,23 +28,22 @@ type UnlockFormProps = LockScreenProps & { onForgot: () => void };
 function UnlockForm({ session, onUnlock, onLogout, onForgot }: UnlockFormProps) {
   const [pin, setPin] = useState("");
   const [error, setError] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { busy, run } = useRecordAction("unlock");
 
-  async function submit(e: FormEvent) {
+  function submit(e: FormEvent) {
     e.preventDefault();
     if (busy || pin === "") return;
-    setBusy(true);
     setError("");
-    try {
-      await verifyPin(pin);
-      setPin("");
-      setBusy(false);
-      onUnlock();
-    } catch (failure) {
-      const message = errorMessage(failure, "验证失败");
-      setError(isWrongPinMessage(message) ? "锁屏密码不对" : message);
-      setBusy(false);
-    }
+    void run("unlock", () => verifyPin(pin), {
+      done: () => {
+        setPin("");
+        onUnlock();
+      },
+      failed: (failure) => {
+        const message = errorMessage(failure, "验证失败");
+        setError(isWrongPinMessage(message) ? "锁屏密码不对" : message);
+      },
+    });
   }
 
   return (
@@ -72,23 +72,19 @@ function ResetForm({ onBack, onUnlock }: { onBack: () => void; onUnlock: () => v
   const [pin, setPin] = useState("");
   const [again, setAgain] = useState("");
   const [error, setError] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { busy, run } = useRecordAction("reset");
   const incomplete = loginPassword === "" || pin.length < PIN_MIN_LENGTH;
 
-  async function submit(e: FormEvent) {
+  function submit(e: FormEvent) {
     e.preventDefault();
     if (busy || incomplete) return;
     setError("");
     if (!pinFollowsRule(pin)) return setError(PIN_RULE_MESSAGE);
     if (pin.trim() !== again.trim()) return setError("两次新锁屏密码不一致");
-    setBusy(true);
-    try {
-      await resetPin(loginPassword, pin);
-      onUnlock();
-    } catch (failure) {
-      setError(errorMessage(failure, "重置失败"));
-      setBusy(false);
-    }
+    void run("reset", () => resetPin(loginPassword, pin), {
+      done: onUnlock,
+      failed: (failure) => setError(errorMessage(failure, "重置失败")),
+    });
   }
 
   return (
@@ -112,7 +108,7 @@ function ResetForm({ onBack, onUnlock }: { onBack: () => void; onUnlock: () => v
           返回
         </button>
         <button type="submit" className="primary" disabled={busy || incomplete}>
-          保存
+          {busy ? "保存中…" : "保存"}
         </button>
       </div>
     </form>

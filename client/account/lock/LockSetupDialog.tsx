@@ -1,5 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { Banner } from "../../core/ui/Banner";
 import { setFirstPin } from "./lockApi";
 import { PinField } from "./PinField";
@@ -10,22 +11,18 @@ export function LockSetupDialog({ onDone }: { onDone: () => void }) {
   const [pin, setPin] = useState("");
   const [again, setAgain] = useState("");
   const [error, setError] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { busy, run } = useRecordAction("setup");
 
-  async function submit(e: FormEvent) {
+  function submit(e: FormEvent) {
     e.preventDefault();
     if (busy || pin.length < PIN_MIN_LENGTH) return;
     setError("");
     if (!pinFollowsRule(pin)) return setError(PIN_RULE_MESSAGE);
     if (pin.trim() !== again.trim()) return setError("两次密码不一致");
-    setBusy(true);
-    try {
-      await setFirstPin(pin);
-      onDone();
-    } catch (failure) {
-      setError(errorMessage(failure, "设置失败"));
-      setBusy(false);
-    }
+    void run("setup", () => setFirstPin(pin), {
+      done: onDone,
+      failed: (failure) => setError(errorMessage(failure, "设置失败")),
+    });
   }
 
   return (

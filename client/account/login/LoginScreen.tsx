@@ -1,5 +1,6 @@
 import { useEffect, useState, type FormEvent } from "react";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { markStartUp, reportFirstPaint } from "../../core/firstPaint";
 import type { Session } from "../../core/session";
 import { Banner } from "../../core/ui/Banner";
@@ -15,7 +16,7 @@ export function LoginScreen({ onSignedIn }: { onSignedIn: (session: Session) => 
   const [agreed, setAgreed] = useState(false);
   const [viewing, setViewing] = useState<LegalDocId | null>(null);
   const [error, setError] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { busy, run } = useRecordAction("login");
 
   useEffect(() => {
     markStartUp("first_render");
@@ -32,21 +33,18 @@ export function LoginScreen({ onSignedIn }: { onSignedIn: (session: Session) => 
 
   const complete = account.trim() !== "" && password !== "";
 
-  async function submit(e: FormEvent) {
+  function submit(e: FormEvent) {
     e.preventDefault();
     if (busy || !complete) return;
     if (!agreed) {
       setError("请先阅读并同意用户协议和隐私政策");
       return;
     }
-    setBusy(true);
     setError("");
-    try {
-      onSignedIn(await signIn(account, password));
-    } catch (failure) {
-      setError(errorMessage(failure, "登录失败"));
-      setBusy(false);
-    }
+    void run("login", () => signIn(account, password), {
+      done: onSignedIn,
+      failed: (failure) => setError(errorMessage(failure, "登录失败")),
+    });
   }
 
   return (

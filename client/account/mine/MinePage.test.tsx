@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { loadSession, saveSession } from "../../core/session";
 import { CARE_KEY } from "../../core/storageKeys";
 import { callsOf, fakeHost, makeSession } from "../../core/testing/fakeHost";
@@ -61,7 +61,7 @@ describe("MinePage", () => {
   it("binds the account to this computer and hands the Session on", async () => {
     const { onSession } = await renderPage();
     fireEvent.click(card("设备锁").getByRole("button", { name: "开启" }));
-    await settle();
+    await waitFor(() => expect(onSession).toHaveBeenCalled());
     expect(callsOf("api_call")[0].body).toEqual({
       enabled: true,
       deviceId: "dev-1",
@@ -84,8 +84,7 @@ describe("MinePage", () => {
     async (_n, failure, shown) => {
       const { onSession } = await renderPage({ "POST /auth/device-lock": fail(failure) });
       fireEvent.click(card("设备锁").getByRole("button", { name: "开启" }));
-      await settle();
-      expect(card("修改登录密码").getByRole("alert")).toHaveTextContent(shown);
+      expect(await card("修改登录密码").findByRole("alert")).toHaveTextContent(shown);
       expect(onSession).not.toHaveBeenCalled();
     },
   );
@@ -113,10 +112,10 @@ describe("MinePage", () => {
     type("确认新锁屏密码", "1357");
     expect(save()).toBeEnabled();
     fireEvent.click(save());
-    await settle();
+    expect(await card("修改登录密码").findByRole("status")).toHaveTextContent("锁屏密码已更新");
     expect(callsOf("api_call")[0].body).toEqual({ oldPin: "2468", newPin: "1357" });
-    expect(card("修改登录密码").getByRole("status")).toHaveTextContent("锁屏密码已更新");
-    expect(screen.getByPlaceholderText("当前锁屏密码")).toHaveValue("");
+    // The fields empty once the call has ended, just after the confirmation shows.
+    await waitFor(() => expect(screen.getByPlaceholderText("当前锁屏密码")).toHaveValue(""));
   });
 
   it.each([
@@ -130,8 +129,7 @@ describe("MinePage", () => {
       type("新锁屏密码（4–8 位数字）", "1357");
       type("确认新锁屏密码", "1357");
       fireEvent.click(screen.getByRole("button", { name: "保存锁屏密码" }));
-      await settle();
-      expect(screen.getByRole("alert")).toHaveTextContent(shown);
+      expect(await screen.findByRole("alert")).toHaveTextContent(shown);
       expect(screen.getByPlaceholderText("当前锁屏密码")).toHaveValue("2468");
     },
   );
@@ -147,14 +145,13 @@ describe("MinePage", () => {
     type("确认新密码", "abcdef");
     expect(save()).toBeEnabled();
     fireEvent.click(save());
-    await settle();
+    expect(await screen.findByRole("status")).toHaveTextContent("密码已更新");
     expect(callsOf("api_call")[0].body).toEqual({
       oldPassword: "demo1234",
       newPassword: "abcdef",
       deviceId: "dev-1",
     });
-    expect(screen.getByRole("status")).toHaveTextContent("密码已更新");
-    expect(screen.getByPlaceholderText("当前密码")).toHaveValue("");
+    await waitFor(() => expect(screen.getByPlaceholderText("当前密码")).toHaveValue(""));
   });
 
   it.each([
@@ -166,8 +163,7 @@ describe("MinePage", () => {
     type("新密码（至少 6 位）", "abcdef");
     type("确认新密码", "abcdef");
     fireEvent.click(screen.getByRole("button", { name: "保存" }));
-    await settle();
-    expect(screen.getByRole("alert")).toHaveTextContent(shown);
+    expect(await screen.findByRole("alert")).toHaveTextContent(shown);
     expect(screen.getByPlaceholderText("当前密码")).toHaveValue("wrong");
   });
 

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { changePin } from "../lock/lockApi";
 import type { LegalDocId } from "../login/documents/legalBlock";
 import { DocumentViewer } from "../login/DocumentViewer";
@@ -22,8 +23,6 @@ import { PinChangeForm } from "./PinChangeForm";
 import { UpdateCard } from "./UpdateCard";
 import "./mine.css";
 
-type Busy = "" | "lock" | "pin" | "password";
-
 export type MinePageProps = {
   session: Session;
   onSession: (session: Session) => void;
@@ -33,7 +32,7 @@ export type MinePageProps = {
 export function MinePage({ session, onSession, onLogout }: MinePageProps) {
   const [error, setError] = useState("");
   const [confirmation, setConfirmation] = useState("");
-  const [busy, setBusy] = useState<Busy>("");
+  const action = useRecordAction("mine");
   const [care, setCare] = useState(careSettingOn);
   const [viewing, setViewing] = useState<LegalDocId | null>(null);
   const bannersRef = useRef<HTMLDivElement>(null);
@@ -43,42 +42,43 @@ export function MinePage({ session, onSession, onLogout }: MinePageProps) {
     if (error || confirmation) bannersRef.current?.scrollIntoView?.({ block: "nearest" });
   }, [error, confirmation]);
 
-  /** Runs one action of the page; resolves true when it succeeded. */
-  async function run(
-    which: Busy,
+  /** Runs one action of the page; resolves true when it succeeded while the page was shown. */
+  function run<T>(
+    tag: string,
     problem: string,
-    action: () => Promise<void>,
+    send: () => Promise<T>,
+    confirm: string,
     fallback: string,
   ): Promise<boolean> {
+    if (action.isRunning(tag)) return Promise.resolve(false);
     setError("");
     setConfirmation("");
     if (problem) {
       setError(problem);
-      return false;
+      return Promise.resolve(false);
     }
-    setBusy(which);
-    try {
-      await action();
-      return true;
-    } catch (failure) {
-      setError(errorMessage(failure, fallback));
-      return false;
-    } finally {
-      setBusy("");
-    }
+    let succeeded = false;
+    return action
+      .run(tag, send, {
+        done: () => {
+          succeeded = true;
+          setConfirmation(confirm);
+        },
+        failed: (failure) => setError(errorMessage(failure, fallback)),
+      })
+      .then(() => succeeded);
   }
 
+  // The new Session is handed on even when the page was left meanwhile.
   const switchLock = () =>
-    void run("lock", "", async () => onSession(await switchDeviceLock(session)), "设置失败");
+    void run("lock", "", async () => onSession(await switchDeviceLock(session)), "", "设置失败");
 
   const savePin = (f: PasswordFields) =>
     run(
       "pin",
       pinChangeProblem(f),
-      async () => {
-        await changePin(f.current, f.next);
-        setConfirmation("锁屏密码已更新");
-      },
+      () => changePin(f.current, f.next),
+      "锁屏密码已更新",
       "修改失败",
     );
 
@@ -86,10 +86,8 @@ export function MinePage({ session, onSession, onLogout }: MinePageProps) {
     run(
       "password",
       loginChangeProblem(f),
-      async () => {
-        await changeLoginPassword(f.current, f.next);
-        setConfirmation("密码已更新");
-      },
+      () => changeLoginPassword(f.current, f.next),
+      "密码已更新",
       "修改失败",
     );
 
@@ -116,8 +114,8 @@ export function MinePage({ session, onSession, onLogout }: MinePageProps) {
           title="设备锁"
           line={<p className="mine-line">{deviceLockText(lock)}</p>}
           action={
-            <button type="button" disabled={busy === "lock"} onClick={switchLock}>
-              {busy === "lock" ? "提交中…" : switchButton(lock.enabled, "开启")}
+            <button type="button" disabled={action.isRunning("lock")} onClick={switchLock}>
+              {action.isRunning("lock") ? "提交中…" : switchButton(lock.enabled, "开启")}
             </button>
           }
         />
@@ -131,9 +129,9 @@ export function MinePage({ session, onSession, onLogout }: MinePageProps) {
           }
         />
         <UpdateCard />
-        <PinChangeForm busy={busy === "pin"} onSave={savePin} />
+        <PinChangeForm busy={action.isRunning("pin")} onSave={savePin} />
         <LoginPasswordForm
-          busy={busy === "password"}
+          busy={action.isRunning("password")}
           onSave={saveLoginPassword}
           banners={
             <div ref={bannersRef} className="mine-banners">
