@@ -1,6 +1,6 @@
 import {
-  canHandOver,
   handOverNotice,
+  handOverPair,
   readColleagues,
   readMovedCount,
   transferCandidates,
@@ -25,13 +25,26 @@ describe("colleagues", () => {
     expect(transferCandidates(colleagues, 1)).toEqual([{ id: 2, name: "同事 #2" }]);
   });
 
-  it.each([
-    [{ id: 1, name: "A" }, { id: 2, name: "B" }, false, true],
-    [{ id: 1, name: "A" }, { id: 1, name: "A" }, false, false],
-    [{ id: 1, name: "A" }, null, false, false],
-    [{ id: 1, name: "A" }, { id: 2, name: "B" }, true, false],
-  ])("hand-over from %j to %j (running %s) allowed: %s", (from, to, running, allowed) => {
-    expect(canHandOver(from, to, running)).toBe(allowed);
+  it.each<[string, number | null, number | null, string | null]>([
+    ["two listed colleagues", 5, 1, "5→1"],
+    ["the same person on both sides", 2, 2, null],
+    ["nobody chosen to receive", 5, null, null],
+    ["a giver no longer listed", 9, 1, null],
+    ["a receiver listed only on the other side", 2, 5, null],
+  ])("hand-over with %s", (_name, fromId, toId, pair) => {
+    const lists = {
+      left: [
+        { id: 5, name: "刘" },
+        { id: 2, name: "李" },
+      ],
+      active: [
+        { id: 1, name: "王" },
+        { id: 2, name: "李" },
+      ],
+    };
+    const chosen = handOverPair(lists, fromId, toId);
+    expect(chosen && `${chosen.from.id}→${chosen.to.id}`).toBe(pair);
+    expect(handOverPair(null, 5, 1)).toBeNull();
   });
 
   it("writes the transfer and hand-over texts", () => {

@@ -26,12 +26,20 @@ export function transferNotice(contactName: string, colleagueName: string): stri
   return `已把${contactName}划给${colleagueName}`;
 }
 
-export function canHandOver(
-  from: Colleague | null,
-  to: Colleague | null,
-  running: boolean,
-): boolean {
-  return from !== null && to !== null && from.id !== to.id && !running;
+export type HandOverLists = { left: readonly Colleague[]; active: readonly Colleague[] };
+
+/**
+ * The two colleagues a hand-over would send: each chosen id must still be listed on its side,
+ * and the two must differ; otherwise none, and "确认交接" stays disabled.
+ */
+export function handOverPair(
+  lists: HandOverLists | null,
+  fromId: number | null,
+  toId: number | null,
+): { from: Colleague; to: Colleague } | null {
+  const from = lists?.left.find((colleague) => colleague.id === fromId);
+  const to = lists?.active.find((colleague) => colleague.id === toId);
+  return from && to && from.id !== to.id ? { from, to } : null;
 }
 
 /** Contacts moved by a hand-over; 0 when the answer does not say. */

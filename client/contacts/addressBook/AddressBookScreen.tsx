@@ -1,5 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useLatestLoad } from "../../core/screen/hooks";
 import { Banner } from "../../core/ui/Banner";
+import { EmptyText } from "../../core/ui/EmptyText";
 import { SubPageHeader } from "../../core/ui/SubPageHeader";
 import { readContact, type Contact } from "../contact";
 import { postWithDevice } from "../contactApi";
@@ -40,21 +42,17 @@ function AddressBook({ isManager, focusContactId, openOrder, onBack }: AddressBo
   const [notice, setNotice] = useState("");
   const [dialog, setDialog] = useState<ScreenDialog>(null);
   const [bannerDismissed, setBannerDismissed] = useState(false);
-  const { contacts, load } = useContactList(isManager);
+  const { contacts, load } = useContactList(isManager, setError);
+  const { start: startFocus } = useLatestLoad();
 
   // Typing alone does not load: the effect reads the search through a ref.
   const filterRef = useRef(filter);
   filterRef.current = filter;
+  // Re-reads the list shown when it runs, also for an answer that arrives after a switch.
   const reload = useCallback(() => setReloads((n) => n + 1), []);
 
   useEffect(() => {
-    let current = true;
-    void load(filterRef.current).then((failure) => {
-      if (current && failure) setError(failure);
-    });
-    return () => {
-      current = false;
-    };
+    void load(filterRef.current);
   }, [filter.kind, filter.scope, reloads, load]);
 
   function changeFilter(change: Partial<ListFilter>) {
@@ -62,24 +60,23 @@ function AddressBook({ isManager, focusContactId, openOrder, onBack }: AddressBo
     setFilter((f) => ({ ...f, ...change }));
   }
 
+  // A notice speaks of the contact it was for: another contact's card starts without it.
+  const selectedId = useRef<number | null>(null);
   const select = useCallback((contact: Contact) => {
+    if (selectedId.current !== contact.id) setNotice("");
+    selectedId.current = contact.id;
     setSelection((previous) => ({ contact, opened: (previous?.opened ?? 0) + 1 }));
   }, []);
 
   useEffect(() => {
     if (focusContactId === null) return;
-    let current = true;
-    postWithDevice("/contacts/detail", { id: focusContactId }).then(
-      (answer) => {
+    void startFocus(() => postWithDevice("/contacts/detail", { id: focusContactId }), {
+      done: (answer) => {
         const contact = readContact((answer as { item?: unknown } | null)?.item);
-        if (current && contact) select(contact);
+        if (contact) select(contact);
       },
-      () => undefined,
-    );
-    return () => {
-      current = false;
-    };
-  }, [focusContactId, select]);
+    });
+  }, [focusContactId, select, startFocus]);
 
   const report = useMemo<CardReport>(
     () => ({
@@ -92,7 +89,10 @@ function AddressBook({ isManager, focusContactId, openOrder, onBack }: AddressBo
     }),
     [],
   );
-  const clearSelection = useCallback(() => setSelection(null), []);
+  const clearSelection = useCallback(() => {
+    selectedId.current = null;
+    setSelection(null);
+  }, []);
 
   const banner = staleBannerText(filter.kind, bannerDismissed, contacts);
 
@@ -162,27 +162,30 @@ function AddressBook({ isManager, focusContactId, openOrder, onBack }: AddressBo
           />
         </div>
         <div className="address-book-card">
-          <ContactCard
-            selection={selection}
-            tab={filter.kind}
-            filterKey={`${filter.kind}/${filter.scope}`}
-            isManager={isManager}
-            notice={notice}
-            report={report}
-            onListChanged={reload}
-            onClosed={clearSelection}
-            openOrder={openOrder}
-          />
+          {selection ? (
+            <ContactCard
+              key={selection.contact.id}
+              selection={selection}
+              tab={filter.kind}
+              filterKey={`${filter.kind}/${filter.scope}`}
+              isManager={isManager}
+              notice={notice}
+              report={report}
+              onListChanged={reload}
+              onClosed={clearSelection}
+              openOrder={openOrder}
+            />
+          ) : (
+            <EmptyText>选择一位联系人</EmptyText>
+          )}
         </div>
       </div>
       {dialog === "newContact" && (
         <NewContactDialog
           kind={filter.kind}
           onClose={() => setDialog(null)}
-          onCreated={() => {
-            setDialog(null);
-            reload();
-          }}
+          onCreated={() => setDialog(null)}
+          onListChanged={reload}
         />
       )}
       {dialog === "handOver" && (
@@ -192,8 +195,8 @@ function AddressBook({ isManager, focusContactId, openOrder, onBack }: AddressBo
             setDialog(null);
             setError("");
             setNotice(text);
-            reload();
           }}
+          onListChanged={reload}
         />
       )}
     </div>

@@ -1,5 +1,6 @@
 import { EmptyText } from "../../core/ui/EmptyText";
 import type { Contact } from "../contact";
+import { rowKeys } from "../rowKeys";
 import { contactRowLines } from "./addressBookList";
 
 type ContactListProps = {
@@ -10,12 +11,13 @@ type ContactListProps = {
 
 export function ContactList({ contacts, selectedId, onSelect }: ContactListProps) {
   if (contacts.length === 0) return <EmptyText>没有联系人</EmptyText>;
+  const keys = rowKeys(contacts, (contact) => contact.id);
   return (
     <ul className="contact-list">
-      {contacts.map((contact) => {
+      {contacts.map((contact, index) => {
         const lines = contactRowLines(contact);
         return (
-          <li key={contact.id}>
+          <li key={keys[index]}>
             <button
               type="button"
               className={contact.id === selectedId ? "contact-row selected" : "contact-row"}

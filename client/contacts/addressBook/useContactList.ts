@@ -1,31 +1,25 @@
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useLatestLoad } from "../../core/screen/hooks";
 import type { Contact } from "../contact";
 import { contactListQuery, readContactList, type ListFilter } from "./addressBookList";
 
 /**
- * The listed contacts and the latest load's failure. Only the newest load's answer is kept, so
- * quick switches of kind or scope always end on the last one; a failure keeps the old list.
+ * The listed contacts. Only the newest load's answer or failure lands, so quick switches of kind
+ * or scope always end on the last one; a failure keeps the old list.
  */
-export function useContactList(isManager: boolean) {
+export function useContactList(isManager: boolean, onError: (text: string) => void) {
   const [contacts, setContacts] = useState<Contact[]>([]);
-  const latest = useRef(0);
+  const { start } = useLatestLoad();
 
   const load = useCallback(
-    async (filter: ListFilter): Promise<string> => {
-      const serial = ++latest.current;
-      try {
-        const answer = await apiRequest("GET", "/contacts", {
-          query: contactListQuery(filter, isManager),
-        });
-        if (serial === latest.current) setContacts(readContactList(answer));
-        return "";
-      } catch (failure) {
-        return serial === latest.current ? errorMessage(failure, "通讯录加载失败") : "";
-      }
-    },
-    [isManager],
+    (filter: ListFilter) =>
+      start(() => apiRequest("GET", "/contacts", { query: contactListQuery(filter, isManager) }), {
+        done: (answer) => setContacts(readContactList(answer)),
+        failed: (failure) => onError(errorMessage(failure, "通讯录加载失败")),
+      }),
+    [start, isManager, onError],
   );
 
   return { contacts, load };

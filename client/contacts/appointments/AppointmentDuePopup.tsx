@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
 import { apiRequest } from "../../core/api";
+import { useLatestLoad } from "../../core/screen/hooks";
 import { Dialog } from "../../core/ui/Dialog";
 import { markDaySeen, readDaySeen } from "./daySeen";
 import { dueLeadMainButton, dueLeadTitle, readDueLeads, type DueLead } from "./dueLeads";
@@ -12,17 +13,14 @@ export function AppointmentDuePopup({ onOpenLead }: AppointmentDuePopupProps) {
   const [items, setItems] = useState<DueLead[]>([]);
   const [position, setPosition] = useState(0);
 
+  const { start } = useLatestLoad();
+
   useEffect(() => {
-    let current = true;
     const seen = readDaySeen();
-    apiRequest("GET", "/leads/a/due").then(
-      (answer) => current && setItems(readDueLeads(answer, seen)),
-      () => undefined,
-    );
-    return () => {
-      current = false;
-    };
-  }, []);
+    void start(() => apiRequest("GET", "/leads/a/due"), {
+      done: (answer) => setItems(readDueLeads(answer, seen)),
+    });
+  }, [start]);
 
   const item = items[position];
   if (!item) return null;

@@ -1,10 +1,12 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { formatTimestamp } from "../../core/time";
 import type { ContactKind } from "../contact";
+import { rowKeys } from "../rowKeys";
 import {
   DEFAULT_APPOINTMENT_PURPOSE,
   bookingHint,
   bookingPurposes,
+  offeredPurpose,
   purposeLabel,
   type Appointment,
   type AppointmentPurpose,
@@ -15,10 +17,11 @@ type AppointmentSectionProps = {
   appointments: Appointment[];
   /** Changes whenever the purpose goes back to its default: a contact opened, a tab or scope switched. */
   resetKey: string;
-  /** Another action of the card is running. */
+  /** An action of the card is running. */
   busy: boolean;
-  booking: boolean;
-  onBook: (purpose: AppointmentPurpose, pickedTime: string) => Promise<boolean>;
+  isRunning: (tag: string) => boolean;
+  /** Books; `booked` runs after a success, while the card still shows the contact. */
+  onBook: (purpose: AppointmentPurpose, pickedTime: string, booked: () => void) => void;
   onCancel: (appointmentId: number) => void;
 };
 
@@ -27,20 +30,24 @@ export function AppointmentSection({
   appointments,
   resetKey,
   busy,
-  booking,
+  isRunning,
   onBook,
   onCancel,
 }: AppointmentSectionProps) {
-  const [purpose, setPurpose] = useState<AppointmentPurpose>(DEFAULT_APPOINTMENT_PURPOSE);
+  // A choice counts only under the reset key it was made under.
+  const [choice, setChoice] = useState({ purpose: DEFAULT_APPOINTMENT_PURPOSE, under: resetKey });
   const [time, setTime] = useState("");
+  const chosen = choice.under === resetKey ? choice.purpose : DEFAULT_APPOINTMENT_PURPOSE;
+  const purpose = offeredPurpose(tab, chosen);
+  const choose = (next: AppointmentPurpose) => setChoice({ purpose: next, under: resetKey });
+  const keys = rowKeys(appointments, (appointment) => appointment.id);
 
-  useEffect(() => setPurpose(DEFAULT_APPOINTMENT_PURPOSE), [resetKey]);
-
-  async function book() {
-    if (await onBook(purpose, time)) {
+  function book() {
+    if (purpose === null) return;
+    onBook(purpose, time, () => {
       setTime("");
-      setPurpose(DEFAULT_APPOINTMENT_PURPOSE);
-    }
+      choose(DEFAULT_APPOINTMENT_PURPOSE);
+    });
   }
 
   return (
@@ -53,7 +60,7 @@ export function AppointmentSection({
             type="button"
             className={offered === purpose ? "chip selected" : "chip"}
             aria-pressed={offered === purpose}
-            onClick={() => setPurpose(offered)}
+            onClick={() => choose(offered)}
           >
             {purposeLabel(offered)}
           </button>
@@ -64,17 +71,22 @@ export function AppointmentSection({
         <input type="datetime-local" value={time} onChange={(e) => setTime(e.target.value)} />
       </label>
       <div className="contact-actions">
-        <button type="button" disabled={time === "" || busy} onClick={() => void book()}>
-          {booking ? "提交中…" : "记下预约"}
+        <button type="button" disabled={time === "" || purpose === null || busy} onClick={book}>
+          {isRunning("book") ? "提交中…" : "记下预约"}
         </button>
       </div>
       <ul className="appointment-list">
         {appointments.map((appointment, index) => (
-          <li key={`${appointment.id}-${index}`}>
+          <li key={keys[index]}>
             <div className="appointment-head">
               <strong>{appointment.purposeLabel}</strong>
-              <button type="button" className="link" onClick={() => onCancel(appointment.id)}>
-                取消
+              <button
+                type="button"
+                className="link"
+                disabled={busy}
+                onClick={() => onCancel(appointment.id)}
+              >
+                {isRunning(`cancel-${appointment.id}`) ? "提交中…" : "取消"}
               </button>
             </div>
             <div className="muted">

@@ -45,6 +45,17 @@ export function bookingPurposes(tab: AddressBookTab): AppointmentPurpose[] {
   return tab === "driver" ? ["talk", "depart"] : ["talk", "ship"];
 }
 
+/**
+ * The purpose a booking sends: the one chosen, while the tab still offers it; none when the tab
+ * changed under the choice, so "记下预约" cannot send a purpose no longer shown.
+ */
+export function offeredPurpose(
+  tab: AddressBookTab,
+  chosen: AppointmentPurpose,
+): AppointmentPurpose | null {
+  return bookingPurposes(tab).includes(chosen) ? chosen : null;
+}
+
 export function bookingHint(tab: AddressBookTab): string {
   return tab === "driver"
     ? "约沟通，或约他什么时候能出车。到点前本机提醒。"

@@ -13,19 +13,17 @@ import {
   type AppointmentPurpose,
 } from "./appointment";
 
-export type Booked = {
-  notice: string;
-  /** Offers the booking's calendar file. */
-  downloadCalendar: () => void;
-};
-
-/** Books and keeps the reminder; throws the backend's refusal before anything local happens. */
+/**
+ * Books, keeps the reminder and offers the calendar file; yields the success notice. Throws the
+ * backend's refusal before anything local happens. The reminder and the file follow a booking the
+ * backend took, whichever contact the card shows by then.
+ */
 export async function bookAppointment(
   contactId: number,
   contactName: string,
   purpose: AppointmentPurpose,
   pickedTime: string,
-): Promise<Booked> {
+): Promise<string> {
   const at = agreedTimeFromInput(pickedTime);
   const answer = await postWithDevice("/contacts/appointments", {
     id: contactId,
@@ -40,11 +38,8 @@ export async function bookAppointment(
     label,
     at,
   );
-  return {
-    notice: bookingNotice(allowed),
-    downloadCalendar: () =>
-      void downloadCalendarFile({ title: appointmentEventTitle(label, contactName), at }),
-  };
+  downloadCalendarFile({ title: appointmentEventTitle(label, contactName), at });
+  return bookingNotice(allowed);
 }
 
 export async function cancelAppointment(appointmentId: number): Promise<void> {

@@ -198,9 +198,10 @@ describe("ContactCard", () => {
     await openWang();
     fireEvent.change(field("跟进"), { target: { value: " 明天再打 " } });
     press("保存跟进");
-    expect(await screen.findByText("明天再打")).toBeInTheDocument();
-    expect(screen.getByText("2024-05-01 09:30")).toBeInTheDocument();
-    expect(field("跟进").value).toBe("");
+    // The saved entry is its text and its time together: wait for the time itself.
+    expect(await screen.findByText("2024-05-01 09:30")).toBeInTheDocument();
+    expect(screen.getByText("明天再打")).toBeInTheDocument();
+    await waitFor(() => expect(field("跟进").value).toBe(""));
     expect(posts("/contacts/follow-ups")[0]).toMatchObject({ content: "明天再打" });
   });
 

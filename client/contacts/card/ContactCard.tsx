@@ -1,12 +1,13 @@
 import { useEffect, useState } from "react";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { formatTimestamp } from "../../core/time";
 import { Banner } from "../../core/ui/Banner";
 import { Dialog } from "../../core/ui/Dialog";
-import { EmptyText } from "../../core/ui/EmptyText";
 import { contactDisplayName, type Contact, type ContactKind } from "../contact";
 import { postWithDevice } from "../contactApi";
 import { phoneChangeBanner } from "../contactDetail";
+import { rowKeys } from "../rowKeys";
 import { addFollowUp, copyNumber, saveContact } from "./cardActions";
 import { ContactEditor } from "./ContactEditor";
 import { AppointmentSection } from "../appointments/AppointmentSection";
@@ -28,7 +29,8 @@ export type CardReport = {
 export type CardSelection = { contact: Contact; opened: number };
 
 export type ContactCardProps = {
-  selection: CardSelection | null;
+  /** The address book keys the card by the contact's id; a new `opened` opens it again. */
+  selection: CardSelection;
   /** The address book's tab: it decides the purposes offered when booking. */
   tab: ContactKind;
   /** Changes when the address book's tab or scope changes. */
@@ -36,12 +38,14 @@ export type ContactCardProps = {
   isManager: boolean;
   notice: string;
   report: CardReport;
+  /** Re-reads the list the address book shows now. */
   onListChanged: () => void;
   onClosed: () => void;
   openOrder: (orderId: number) => void;
 };
 
-type Busy = "save" | "withdraw" | "copy" | "delete" | "followUp" | "book" | "cancel" | null;
+// What a pressed button reads while its call runs.
+const RUNNING_LABEL = "提交中…";
 
 export function ContactCard({
   selection,
@@ -54,85 +58,88 @@ export function ContactCard({
   onClosed,
   openOrder,
 }: ContactCardProps) {
-  const { state, openings, open, close, setForm, setFollowUps } = useContactCard();
-  const [busy, setBusy] = useState<Busy>(null);
+  const { state, openings, open, setForm, setFollowUps } = useContactCard(selection.contact);
   const [followUp, setFollowUp] = useState("");
   const [dialog, setDialog] = useState<"orders" | "delete" | "transfer" | null>(null);
+  const { contact, form, phoneChange, followUps, appointments } = state;
+  const action = useRecordAction(contact.id);
+  const { busy, isRunning } = action;
 
   useEffect(() => {
-    if (selection) void open(selection.contact);
-    else close();
+    void open(selection.contact);
     setFollowUp("");
     setDialog(null);
-  }, [selection, open, close]);
-
-  if (!state) return <EmptyText>选择一位联系人</EmptyText>;
-  const { contact, form, phoneChange, followUps, appointments } = state;
+  }, [selection, open]);
 
   /**
-   * Runs one button's call: messages cleared, the button busy, a failure in the error line.
-   * Yields whether it succeeded.
+   * Runs one button's call: messages cleared, the button busy, a failure in the error line. The
+   * card ends with its contact, so an answer that comes after a switch lands nowhere; only
+   * `refresh` (the list shown now) still runs.
    */
-  async function act(which: Busy, fallback: string, run: () => Promise<void>) {
+  function act<T>(
+    tag: string,
+    fallback: string,
+    send: () => Promise<T>,
+    handlers: { done?: (answer: T) => void; refresh?: () => void } = {},
+  ) {
     report.clear();
-    setBusy(which);
-    try {
-      await run();
-      return true;
-    } catch (failure) {
-      report.error(errorMessage(failure, fallback));
-      return false;
-    } finally {
-      setBusy(null);
-    }
+    void action.run(tag, send, {
+      ...handlers,
+      failed: (failure) => report.error(errorMessage(failure, fallback)),
+    });
   }
 
   const save = () =>
-    act("save", "保存失败", async () => {
-      const outcome = await saveContact(contact.id, form);
-      report.notice(outcome.notice);
-      onListChanged();
-      if (outcome.contact) await open(outcome.contact);
+    act("save", "保存失败", () => saveContact(contact.id, form), {
+      done: (outcome) => {
+        report.notice(outcome.notice);
+        if (outcome.contact) void open(outcome.contact);
+      },
+      refresh: onListChanged,
     });
 
   const withdraw = () =>
-    act("withdraw", "撤回失败", async () => {
-      await postWithDevice("/contacts/phone-change/cancel", { id: contact.id });
-      await open(contact);
-    });
+    act(
+      "withdraw",
+      "撤回失败",
+      () => postWithDevice("/contacts/phone-change/cancel", { id: contact.id }),
+      { done: () => void open(contact) },
+    );
 
-  const copy = () =>
-    act("copy", "取号失败", async () => report.notice(await copyNumber(contact.id)));
+  const copy = () => act("copy", "取号失败", () => copyNumber(contact.id), { done: report.notice });
 
-  const remove = () =>
-    act("delete", "删除失败", async () => {
-      setDialog(null);
-      await postWithDevice("/contacts/delete", { id: contact.id });
-      onClosed();
-      onListChanged();
+  const remove = () => {
+    setDialog(null);
+    act("delete", "删除失败", () => postWithDevice("/contacts/delete", { id: contact.id }), {
+      done: onClosed,
+      refresh: onListChanged,
     });
+  };
 
   const saveFollowUp = () =>
-    act("followUp", "跟进保存失败", async () => {
-      setFollowUps(await addFollowUp(contact.id, followUp));
-      setFollowUp("");
+    act("followUp", "跟进保存失败", () => addFollowUp(contact.id, followUp), {
+      done: (list) => {
+        setFollowUps(list);
+        setFollowUp("");
+      },
     });
 
-  const book = (purpose: AppointmentPurpose, pickedTime: string) =>
-    act("book", "预约失败", async () => {
-      const booked = await bookAppointment(contact.id, contact.name, purpose, pickedTime);
-      booked.downloadCalendar();
-      report.notice(booked.notice);
-      void open(contact);
+  const book = (purpose: AppointmentPurpose, pickedTime: string, booked: () => void) =>
+    act("book", "预约失败", () => bookAppointment(contact.id, contact.name, purpose, pickedTime), {
+      done: (bookedNotice) => {
+        report.notice(bookedNotice);
+        booked();
+        void open(contact);
+      },
     });
 
   const cancelBooking = (appointmentId: number) =>
-    act("cancel", "取消失败", async () => {
-      await cancelAppointment(appointmentId);
-      await open(contact);
+    act(`cancel-${appointmentId}`, "取消失败", () => cancelAppointment(appointmentId), {
+      done: () => void open(contact),
     });
 
   const change = phoneChange && phoneChangeBanner(phoneChange);
+  const followUpKeys = rowKeys(followUps, (item) => item.id);
 
   return (
     <div className="contact-card">
@@ -145,8 +152,8 @@ export function ContactCard({
         <div className={`banner banner-${change.tone} phone-change`}>
           <span>{change.text}</span>
           {phoneChange.status === "pending" && (
-            <button type="button" disabled={busy !== null} onClick={() => void withdraw()}>
-              撤回
+            <button type="button" disabled={busy} onClick={withdraw}>
+              {isRunning("withdraw") ? RUNNING_LABEL : "撤回"}
             </button>
           )}
         </div>
@@ -158,13 +165,13 @@ export function ContactCard({
         <button
           type="button"
           className="primary"
-          disabled={form.name.trim() === "" || busy !== null}
-          onClick={() => void save()}
+          disabled={form.name.trim() === "" || busy}
+          onClick={save}
         >
-          {busy === "save" ? "保存中…" : "保存资料"}
+          {isRunning("save") ? "保存中…" : "保存资料"}
         </button>
-        <button type="button" disabled={busy !== null} onClick={() => void copy()}>
-          复制号码
+        <button type="button" disabled={busy} onClick={copy}>
+          {isRunning("copy") ? "取号中…" : "复制号码"}
         </button>
         <button type="button" onClick={() => setDialog("orders")}>
           相关订单
@@ -177,10 +184,10 @@ export function ContactCard({
         <button
           type="button"
           className="danger"
-          disabled={busy !== null}
+          disabled={busy}
           onClick={() => setDialog("delete")}
         >
-          删除
+          {isRunning("delete") ? RUNNING_LABEL : "删除"}
         </button>
       </div>
       <label className="contact-field">
@@ -188,26 +195,22 @@ export function ContactCard({
         <textarea rows={3} value={followUp} onChange={(e) => setFollowUp(e.target.value)} />
       </label>
       <div className="contact-actions">
-        <button
-          type="button"
-          disabled={followUp.trim() === "" || busy !== null}
-          onClick={() => void saveFollowUp()}
-        >
-          {busy === "followUp" ? "保存中…" : "保存跟进"}
+        <button type="button" disabled={followUp.trim() === "" || busy} onClick={saveFollowUp}>
+          {isRunning("followUp") ? "保存中…" : "保存跟进"}
         </button>
       </div>
       <AppointmentSection
         tab={tab}
         appointments={appointments}
         resetKey={`${filterKey}/${openings}`}
-        busy={busy !== null}
-        booking={busy === "book"}
+        busy={busy}
+        isRunning={isRunning}
         onBook={book}
-        onCancel={(id) => void cancelBooking(id)}
+        onCancel={cancelBooking}
       />
       <ul className="follow-ups">
         {followUps.map((item, index) => (
-          <li key={`${item.id}-${index}`}>
+          <li key={followUpKeys[index]}>
             <div className="follow-up-content">{item.content}</div>
             <div className="muted">{formatTimestamp(item.createdAt)}</div>
           </li>
@@ -228,15 +231,15 @@ export function ContactCard({
           onTransferred={(text) => {
             onClosed();
             report.notice(text);
-            onListChanged();
           }}
+          onListChanged={onListChanged}
         />
       )}
       {dialog === "delete" && (
         <Dialog title="删除联系人" onClose={() => setDialog(null)}>
           <p>删除后，{contactDisplayName(contact)}不再出现在通讯录里。确定删除吗？</p>
           <div className="contact-actions">
-            <button type="button" className="danger" onClick={() => void remove()}>
+            <button type="button" className="danger" onClick={remove}>
               删除
             </button>
             <button type="button" onClick={() => setDialog(null)}>

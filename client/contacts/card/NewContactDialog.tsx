@@ -1,35 +1,38 @@
 import { useState } from "react";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { Banner } from "../../core/ui/Banner";
 import { Dialog } from "../../core/ui/Dialog";
 import type { ContactKind } from "../contact";
 import { postWithDevice } from "../contactApi";
 
-type NewContactDialogProps = { kind: ContactKind; onClose: () => void; onCreated: () => void };
+type NewContactDialogProps = {
+  kind: ContactKind;
+  onClose: () => void;
+  /** Closes the dialog after a success, while it is still open. */
+  onCreated: () => void;
+  /** Re-reads the list shown now, after a success even once the dialog has gone. */
+  onListChanged: () => void;
+};
 
 /** Sends the fields as typed; the backend's refusal is the message shown. */
-export function NewContactDialog({ kind, onClose, onCreated }: NewContactDialogProps) {
+export function NewContactDialog(props: NewContactDialogProps) {
+  const { kind, onClose, onCreated, onListChanged } = props;
   const [fields, setFields] = useState({ name: "", phone: "", plate: "", note: "" });
   const [error, setError] = useState("");
-  const [busy, setBusy] = useState(false);
+  const create = useRecordAction(kind);
   const driver = kind === "driver";
   const edit = (field: keyof typeof fields) => (value: string) =>
     setFields((f) => ({ ...f, [field]: value }));
 
-  async function submit() {
+  function submit() {
     setError("");
-    setBusy(true);
-    try {
-      await postWithDevice("/contacts", {
-        kind,
-        ...fields,
-        plate: driver ? fields.plate : "",
-      });
-      onCreated();
-    } catch (failure) {
-      setError(errorMessage(failure, "保存失败"));
-      setBusy(false);
-    }
+    const body = { kind, ...fields, plate: driver ? fields.plate : "" };
+    void create.run("create", () => postWithDevice("/contacts", body), {
+      done: onCreated,
+      failed: (failure) => setError(errorMessage(failure, "保存失败")),
+      refresh: onListChanged,
+    });
   }
 
   return (
@@ -38,7 +41,7 @@ export function NewContactDialog({ kind, onClose, onCreated }: NewContactDialogP
         className="contact-form"
         onSubmit={(e) => {
           e.preventDefault();
-          void submit();
+          submit();
         }}
       >
         <input
@@ -69,8 +72,8 @@ export function NewContactDialog({ kind, onClose, onCreated }: NewContactDialogP
         />
         {error && <Banner tone="bad">{error}</Banner>}
         <div className="contact-actions">
-          <button type="submit" className="primary" disabled={busy}>
-            {busy ? "保存中…" : "保存"}
+          <button type="submit" className="primary" disabled={create.busy}>
+            {create.isRunning("create") ? "保存中…" : "保存"}
           </button>
         </div>
       </form>

@@ -1,9 +1,11 @@
 import { useEffect, useState } from "react";
 import { errorMessage } from "../../core/apiError";
+import { useLatestLoad } from "../../core/screen/hooks";
 import { Banner } from "../../core/ui/Banner";
 import { Dialog } from "../../core/ui/Dialog";
 import { EmptyText } from "../../core/ui/EmptyText";
 import { postWithDevice } from "../contactApi";
+import { rowKeys } from "../rowKeys";
 import {
   readRelatedOrders,
   relatedOrderRoute,
@@ -28,17 +30,16 @@ export function RelatedOrdersDialog({
   const [orders, setOrders] = useState<RelatedOrder[] | null>(null);
   const [error, setError] = useState("");
 
-  useEffect(() => {
-    let current = true;
-    postWithDevice("/contacts/related-orders", { id: contactId }).then(
-      (answer) => current && setOrders(readRelatedOrders(answer)),
-      (failure: unknown) => current && setError(errorMessage(failure, "加载失败")),
-    );
-    return () => {
-      current = false;
-    };
-  }, [contactId]);
+  const { start } = useLatestLoad();
 
+  useEffect(() => {
+    void start(() => postWithDevice("/contacts/related-orders", { id: contactId }), {
+      done: (answer) => setOrders(readRelatedOrders(answer)),
+      failed: (failure) => setError(errorMessage(failure, "加载失败")),
+    });
+  }, [start, contactId]);
+
+  const keys = rowKeys(orders ?? [], (order) => order.id);
   return (
     <Dialog title={relatedOrdersDialogTitle(contactName)} onClose={onClose}>
       <p className="muted">只显示你自己名下、和这个号码有关的订单。</p>
@@ -47,8 +48,8 @@ export function RelatedOrdersDialog({
       {orders?.length === 0 && !error && <EmptyText>没有你名下与这个号码关联的订单。</EmptyText>}
       {orders && orders.length > 0 && (
         <ul className="related-orders">
-          {orders.map((order) => (
-            <li key={order.id}>
+          {orders.map((order, index) => (
+            <li key={keys[index]}>
               <button type="button" className="related-order" onClick={() => openOrder(order.id)}>
                 <span className="related-order-head">
                   <span className="related-order-no">{relatedOrderTitle(order)}</span>

@@ -1,4 +1,5 @@
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useState } from "react";
+import { useLatestLoad } from "../../core/screen/hooks";
 import type { Appointment } from "../appointments/appointment";
 import type { Contact } from "../contact";
 import { postWithDevice } from "../contactApi";
@@ -13,61 +14,53 @@ export type CardState = {
   appointments: Appointment[];
 };
 
+function bare(contact: Contact): CardState {
+  return {
+    contact,
+    form: formFromContact(contact),
+    phoneChange: undefined,
+    followUps: [],
+    appointments: [],
+  };
+}
+
 /**
- * The card's contact and what its detail adds. Opening takes the given contact at once, then
- * the detail replaces it; an answer for an earlier opening is dropped, and a failed detail
- * leaves the card on what it had.
+ * The card's contact and what its detail adds; the card is keyed by the contact's id. Opening
+ * takes the given contact at once, keeping the detail shown until the fresh one arrives; only
+ * the latest opening's answer lands, and a failed detail leaves the card on what it had.
  */
-export function useContactCard() {
-  const [state, setState] = useState<CardState | null>(null);
+export function useContactCard(first: Contact) {
+  const [state, setState] = useState<CardState>(() => bare(first));
   const [openings, setOpenings] = useState(0);
-  const latest = useRef(0);
+  const { start } = useLatestLoad();
 
-  const open = useCallback(async (contact: Contact) => {
-    const serial = ++latest.current;
-    setOpenings(serial);
-    // Re-opening the same contact keeps its detail on screen until the fresh one arrives.
-    setState((s) =>
-      s?.contact.id === contact.id
-        ? { ...s, contact, form: formFromContact(contact) }
-        : {
-            contact,
-            form: formFromContact(contact),
-            phoneChange: undefined,
-            followUps: [],
-            appointments: [],
-          },
-    );
-    try {
-      const detail = readContactDetail(
-        await postWithDevice("/contacts/detail", { id: contact.id }),
-      );
-      if (serial !== latest.current) return;
-      const fresh = detail.item ?? contact;
-      setState({
-        contact: fresh,
-        form: formFromContact(fresh),
-        phoneChange: detail.phoneChange,
-        followUps: detail.followUps,
-        appointments: detail.appointments,
+  const open = useCallback(
+    (contact: Contact) => {
+      setOpenings((n) => n + 1);
+      setState((s) => ({ ...s, contact, form: formFromContact(contact) }));
+      return start(() => postWithDevice("/contacts/detail", { id: contact.id }), {
+        done: (answer) => {
+          const detail = readContactDetail(answer);
+          const fresh = detail.item ?? contact;
+          setState({
+            contact: fresh,
+            form: formFromContact(fresh),
+            phoneChange: detail.phoneChange,
+            followUps: detail.followUps,
+            appointments: detail.appointments,
+          });
+        },
       });
-    } catch {
-      // The card stays on the list row's data.
-    }
-  }, []);
+    },
+    [start],
+  );
 
-  const close = useCallback(() => {
-    latest.current += 1;
-    setState(null);
-  }, []);
+  const setForm = useCallback((form: ContactForm) => setState((s) => ({ ...s, form })), []);
 
-  const setForm = useCallback((form: ContactForm) => {
-    setState((s) => (s ? { ...s, form } : s));
-  }, []);
+  const setFollowUps = useCallback(
+    (followUps: ContactFollowUp[]) => setState((s) => ({ ...s, followUps })),
+    [],
+  );
 
-  const setFollowUps = useCallback((followUps: ContactFollowUp[]) => {
-    setState((s) => (s ? { ...s, followUps } : s));
-  }, []);
-
-  return { state, openings, open, close, setForm, setFollowUps };
+  return { state, openings, open, setForm, setFollowUps };
 }

@@ -3,6 +3,7 @@ import { EmptyText } from "../../core/ui/EmptyText";
 import { leadDisplayName, type Lead } from "./lead";
 import { emptyLeadListText, type LeadScope } from "./leadScope";
 import { leadRoute, leadRowDetail, leadTag } from "./leadTexts";
+import { rowKeys } from "../rowKeys";
 import { ReclaimCountdownText } from "./ReclaimCountdownText";
 import type { SecondClock } from "./secondClock";
 
@@ -70,11 +71,12 @@ export function LeadList({
 }: LeadListProps) {
   if (leads.length === 0)
     return <EmptyText>{emptyLeadListText(loading, searchPhone, scope)}</EmptyText>;
+  const keys = rowKeys(leads, (lead) => lead.id);
   return (
     <ul className="lead-list">
-      {leads.map((lead) => (
+      {leads.map((lead, index) => (
         <LeadRow
-          key={lead.id}
+          key={keys[index]}
           lead={lead}
           selected={lead.id === selectedId}
           focused={lead.id === focusId}

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { apiRequest } from "../../core/api";
+import { useLatestLoad } from "../../core/screen/hooks";
 import { LAYER_RANK } from "../../core/ui/modalLayer";
 import { useModalLayer } from "../../core/ui/useModalLayer";
 import { listenWindowVisibility } from "../../core/windowVisibility";
@@ -21,14 +22,6 @@ import {
 import { dismissWarning, warningDismissed } from "./warningDismissal";
 import "./leads.css";
 
-async function checkReclaimDue(): Promise<ReclaimDue | undefined> {
-  try {
-    return readReclaimDue(await apiRequest("GET", "/leads/reclaim-due"));
-  } catch {
-    return undefined;
-  }
-}
-
 export type LeadReturnWarningProps = {
   onVisibleChange: (visible: boolean) => void;
   onOpen: (channel: string) => void;
@@ -44,20 +37,24 @@ export function LeadReturnWarning({ onVisibleChange, onOpen }: LeadReturnWarning
   );
   const [checked, setChecked] = useState(false);
   const stateRef = useRef(state);
-  const latestCheck = useRef(0);
+  const { start } = useLatestLoad();
 
   const move = useCallback((next: (current: WarningState) => WarningState) => {
     stateRef.current = next(stateRef.current);
     setState(stateRef.current);
   }, []);
 
-  const check = useCallback(async () => {
-    const mine = ++latestCheck.current;
-    const due = await checkReclaimDue();
-    if (mine !== latestCheck.current) return;
-    move((current) => afterCheck(current, due));
-    setChecked(true);
-  }, [move]);
+  // Only the latest check lands; a failure hides the warning silently.
+  const check = useCallback(() => {
+    const land = (due: ReclaimDue | undefined) => {
+      move((current) => afterCheck(current, due));
+      setChecked(true);
+    };
+    return start(() => apiRequest("GET", "/leads/reclaim-due"), {
+      done: (answer) => land(readReclaimDue(answer)),
+      failed: () => land(undefined),
+    });
+  }, [move, start]);
 
   useEffect(() => {
     void check();
@@ -65,11 +62,8 @@ export function LeadReturnWarning({ onVisibleChange, onOpen }: LeadReturnWarning
       if (!visible) move(afterWindowHidden);
       else if (checksOnWindowShown(stateRef.current)) void check();
     });
-    return () => {
-      // A host double that does not deliver events may hand back no way to stop listening.
-      stop?.();
-      latestCheck.current += 1;
-    };
+    // A host double that does not deliver events may hand back no way to stop listening.
+    return () => stop?.();
   }, [check, move]);
 
   const showing = state.kind === "showing";

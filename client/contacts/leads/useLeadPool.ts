@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useLatestLoad, useScreenScope } from "../../core/screen/hooks";
 import type { Lead } from "./lead";
 import { channelAfterLoad, type LeadChannel } from "./leadChannel";
 import { readLeadCounts, type LeadCounts, type LeadScope } from "./leadScope";
@@ -25,6 +26,7 @@ export type LeadPool = {
   setScope(scope: LeadScope): void;
   setSearchPhone(phone: string): void;
   setError(text: string): void;
+  /** Loads the channel, scope and phone shown when it runs. */
   reload(): void;
 };
 
@@ -35,12 +37,14 @@ export function useLeadPool(start: LeadStart): LeadPool {
   const [scope, setScope] = useState<LeadScope>(start.scope);
   const [searchPhone, setSearchPhone] = useState("");
   const [answer, setAnswer] = useState<LeadsAnswer>({ channels: [], leads: [], counts: NO_COUNTS });
+  // The loading state of the list: shown only for a key with nothing cached.
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState("");
   const [arrivals, setArrivals] = useState(0);
   const [reloads, setReloads] = useState(0);
   const cache = useRef(new Map<string, LeadsAnswer>());
-  const counter = useRef(0);
+  const { start: startLoad } = useLatestLoad();
+  const scopeOfScreen = useScreenScope();
 
   useEffect(() => {
     const key = leadsCacheKey(channel, scope, searchPhone);
@@ -52,40 +56,33 @@ export function useLeadPool(start: LeadStart): LeadPool {
       setAnswer((shown) => ({ ...shown, leads: [] }));
       setLoading(true);
     }
-    let retryTimer: ReturnType<typeof setTimeout> | undefined;
+    // A newer load (this effect running again) or leaving the screen cancels the retry.
+    let cancelRetry = () => {};
 
-    async function load(retry: boolean): Promise<void> {
-      const mine = ++counter.current;
+    function load(retry: boolean): Promise<void> {
       setError("");
-      try {
-        const received = readLeadsAnswer(
-          await apiRequest("GET", "/leads", { query: leadsQuery(channel, scope, searchPhone) }),
-        );
-        if (counter.current !== mine) return;
-        cache.current.set(key, received);
-        setAnswer(received);
-        setArrivals((n) => n + 1);
-        setLoading(false);
-        const next = channelAfterLoad(channel, received.channels);
-        if (next !== channel) {
-          setChannel(next);
-          return;
-        }
-        if (!retry && shouldRetryEmptyList(channel, scope, searchPhone, received.leads.length)) {
-          retryTimer = setTimeout(() => {
-            if (counter.current === mine) void load(true);
-          }, EMPTY_LIST_RETRY_MS);
-        }
-      } catch (failure) {
-        if (counter.current !== mine) return;
-        setError(errorMessage(failure, "线索加载失败"));
-        setLoading(false);
-      }
+      const query = leadsQuery(channel, scope, searchPhone);
+      return startLoad(async () => readLeadsAnswer(await apiRequest("GET", "/leads", { query })), {
+        done: (received) => {
+          cache.current.set(key, received);
+          setAnswer(received);
+          setArrivals((n) => n + 1);
+          setLoading(false);
+          const next = channelAfterLoad(channel, received.channels);
+          if (next !== channel) return setChannel(next);
+          if (!retry && shouldRetryEmptyList(channel, scope, searchPhone, received.leads.length))
+            cancelRetry = scopeOfScreen.after(EMPTY_LIST_RETRY_MS, () => void load(true));
+        },
+        failed: (failure) => {
+          setError(errorMessage(failure, "线索加载失败"));
+          setLoading(false);
+        },
+      });
     }
 
     void load(false);
-    return () => clearTimeout(retryTimer);
-  }, [channel, scope, searchPhone, reloads]);
+    return () => cancelRetry();
+  }, [channel, scope, searchPhone, reloads, startLoad, scopeOfScreen]);
 
   const reload = useCallback(() => setReloads((n) => n + 1), []);
 

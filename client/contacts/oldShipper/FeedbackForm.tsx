@@ -1,5 +1,6 @@
 import { useState, type ReactNode } from "react";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { bookShipment } from "./bookShipment";
 import { feedbackBody, feedbackSubmitLabel } from "./cardTexts";
 import { DEFAULT_FEEDBACK_RESULT, FEEDBACK_RESULTS, type FeedbackResult } from "./feedbackResult";
@@ -28,9 +29,9 @@ export function FeedbackForm({
   const [result, setResult] = useState<FeedbackResult>(DEFAULT_FEEDBACK_RESULT);
   const [dateTime, setDateTime] = useState("");
   const [note, setNote] = useState("");
-  const [busy, setBusy] = useState(false);
+  const feedback = useRecordAction(leadId);
 
-  async function submit() {
+  function submit() {
     setSuccess("");
     setError("");
     const outcome = feedbackBody(result, dateTime, note);
@@ -38,19 +39,20 @@ export function FeedbackForm({
       setError(outcome.error);
       return;
     }
-    setBusy(true);
-    try {
-      await sendFeedback(leadId, outcome.body);
-    } catch (failure) {
-      setError(errorMessage(failure, "反馈失败"));
-      setBusy(false);
-      return;
-    }
-    if (result === "booked") {
-      setSuccess(await bookShipment(leadId, card, outcome.body.nextContactOn, note));
-    }
-    await onSent();
-    setBusy(false);
+    const { body } = outcome;
+    // The reminder and the calendar file follow a feedback the backend took, whichever lead is
+    // shown by then; the success line lands only on this lead's card.
+    const send = async () => {
+      await sendFeedback(leadId, body);
+      return result === "booked" ? bookShipment(leadId, card, body.nextContactOn, note) : "";
+    };
+    void feedback.run("feedback", send, {
+      done: (notice) => {
+        if (notice !== "") setSuccess(notice);
+      },
+      failed: (failure) => setError(errorMessage(failure, "反馈失败")),
+      refresh: onSent,
+    });
   }
 
   return (
@@ -94,8 +96,8 @@ export function FeedbackForm({
         onChange={(e) => setNote(e.target.value)}
       />
       {messages}
-      <button type="submit" className="primary" disabled={busy}>
-        {busy ? "提交中…" : feedbackSubmitLabel(card)}
+      <button type="submit" className="primary" disabled={feedback.busy}>
+        {feedback.isRunning("feedback") ? "提交中…" : feedbackSubmitLabel(card)}
       </button>
     </form>
   );

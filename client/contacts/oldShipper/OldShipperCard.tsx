@@ -5,7 +5,7 @@ import type { SecondClock } from "../leads/secondClock";
 import { CardDeals, CardRoutes } from "./CardDeals";
 import { CardPhone } from "./CardPhone";
 import { dealSummaryLine, feedbackNote, showsFeedbackForm } from "./cardTexts";
-import { copyText } from "./copyText";
+import { writeClipboardText } from "../platform/clipboard";
 import { FeedbackForm } from "./FeedbackForm";
 import { useOldShipperCard } from "./useOldShipperCard";
 import "./oldShipper.css";
@@ -19,7 +19,7 @@ export function OldShipperCard({ leadId, clock }: OldShipperCardProps) {
   const [success, setSuccess] = useState("");
 
   async function copy(digits: string) {
-    if (await copyText(digits)) {
+    if (await writeClipboardText(digits)) {
       setError("");
       setSuccess(`号码已复制：${digits}`);
     } else {

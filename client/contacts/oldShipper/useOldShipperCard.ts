@@ -1,6 +1,8 @@
-// Loads the card of one lead; a reload keeps the card shown until the new one arrives.
-import { useCallback, useEffect, useRef, useState } from "react";
+// Loads the card of one lead (the card is keyed by the lead); a reload keeps the card shown
+// until the new one arrives, and only the latest load's answer or failure lands.
+import { useCallback, useEffect, useState } from "react";
 import { errorMessage } from "../../core/apiError";
+import { useLatestLoad } from "../../core/screen/hooks";
 import { loadOldShipperCard } from "./loadOldShipperCard";
 import type { OldShipperCard } from "./oldShipperCard";
 
@@ -13,26 +15,29 @@ export type CardLoad = {
 export function useOldShipperCard(leadId: number): CardLoad {
   const [card, setCard] = useState<OldShipperCard>();
   const [loadError, setLoadError] = useState("");
-  const latest = useRef(0);
+  const { start } = useLatestLoad();
 
-  const reload = useCallback(async () => {
-    const mine = ++latest.current;
-    try {
-      const loaded = await loadOldShipperCard(leadId);
-      if (latest.current !== mine) return;
-      if (!loaded) throw new Error("");
-      setCard(loaded);
-      setLoadError("");
-    } catch (failure) {
-      if (latest.current === mine) setLoadError(errorMessage(failure, "卡片加载失败"));
-    }
-  }, [leadId]);
+  const reload = useCallback(
+    () =>
+      start(
+        async () => {
+          const loaded = await loadOldShipperCard(leadId);
+          if (!loaded) throw new Error("");
+          return loaded;
+        },
+        {
+          done: (loaded) => {
+            setCard(loaded);
+            setLoadError("");
+          },
+          failed: (failure) => setLoadError(errorMessage(failure, "卡片加载失败")),
+        },
+      ),
+    [start, leadId],
+  );
 
   useEffect(() => {
     void reload();
-    return () => {
-      latest.current += 1;
-    };
   }, [reload]);
 
   return { card, loadError, reload };

@@ -1,49 +1,59 @@
 import { useEffect, useState } from "react";
 import { errorMessage } from "../../core/apiError";
+import { useLatestLoad, useRecordAction } from "../../core/screen/hooks";
 import { Banner } from "../../core/ui/Banner";
 import { Dialog } from "../../core/ui/Dialog";
-import { canHandOver, handOverNotice, readMovedCount, type Colleague } from "../colleague";
+import {
+  handOverNotice,
+  handOverPair,
+  readMovedCount,
+  type Colleague,
+  type HandOverLists,
+} from "../colleague";
 import { postWithDevice } from "../contactApi";
+import { rowKeys } from "../rowKeys";
 import { activeColleagues, leftColleagues } from "./colleagueLists";
 import "./transfer.css";
 
-type HandOverDialogProps = { onClose: () => void; onHandedOver: (notice: string) => void };
+type HandOverDialogProps = {
+  onClose: () => void;
+  /** The success text, while the dialog is still open. */
+  onHandedOver: (notice: string) => void;
+  /** Re-reads the list shown now, after a success even once the dialog has gone. */
+  onListChanged: () => void;
+};
 
-type Lists = { left: Colleague[]; active: Colleague[] };
-
-export function HandOverDialog({ onClose, onHandedOver }: HandOverDialogProps) {
-  const [lists, setLists] = useState<Lists | null>(null);
-  const [from, setFrom] = useState<Colleague | null>(null);
-  const [to, setTo] = useState<Colleague | null>(null);
+export function HandOverDialog({ onClose, onHandedOver, onListChanged }: HandOverDialogProps) {
+  const [lists, setLists] = useState<HandOverLists | null>(null);
+  const [fromId, setFromId] = useState<number | null>(null);
+  const [toId, setToId] = useState<number | null>(null);
   const [error, setError] = useState("");
-  const [running, setRunning] = useState(false);
+  const { start } = useLatestLoad();
+  const handOver = useRecordAction("handOver");
+  const pair = handOverPair(lists, fromId, toId);
 
   // Both lists show only once both have arrived; either failing shows neither.
   useEffect(() => {
-    let current = true;
-    Promise.all([leftColleagues(), activeColleagues()]).then(
-      ([left, active]) => current && setLists({ left, active }),
-      (failure: unknown) => current && setError(errorMessage(failure, "加载同事失败")),
-    );
-    return () => {
-      current = false;
-    };
-  }, []);
+    void start(() => Promise.all([leftColleagues(), activeColleagues()]), {
+      done: ([left, active]) => setLists({ left, active }),
+      failed: (failure) => setError(errorMessage(failure, "加载同事失败")),
+    });
+  }, [start]);
 
-  async function handOver() {
-    if (!from || !to) return;
+  function send() {
+    if (!pair) return;
+    const { from, to } = pair;
     setError("");
-    setRunning(true);
-    try {
-      const answer = await postWithDevice("/contacts/transfer-all", {
-        fromEmployeeId: from.id,
-        toEmployeeId: to.id,
-      });
-      onHandedOver(handOverNotice(from.name, readMovedCount(answer), to.name));
-    } catch (failure) {
-      setError(errorMessage(failure, "交接失败"));
-      setRunning(false);
-    }
+    void handOver.run(
+      "handOver",
+      () =>
+        postWithDevice("/contacts/transfer-all", { fromEmployeeId: from.id, toEmployeeId: to.id }),
+      {
+        done: (answer) => onHandedOver(handOverNotice(from.name, readMovedCount(answer), to.name)),
+        failed: (failure) => setError(errorMessage(failure, "交接失败")),
+        refresh: onListChanged,
+      },
+    );
   }
 
   return (
@@ -52,18 +62,28 @@ export function HandOverDialog({ onClose, onHandedOver }: HandOverDialogProps) {
       {error && <Banner tone="bad">{error}</Banner>}
       {lists && (
         <div className="hand-over-pickers">
-          <ColleaguePicker title="交出" colleagues={lists.left} chosen={from} onChoose={setFrom} />
-          <ColleaguePicker title="接手" colleagues={lists.active} chosen={to} onChoose={setTo} />
+          <ColleaguePicker
+            title="交出"
+            colleagues={lists.left}
+            chosenId={fromId}
+            onChoose={setFromId}
+          />
+          <ColleaguePicker
+            title="接手"
+            colleagues={lists.active}
+            chosenId={toId}
+            onChoose={setToId}
+          />
         </div>
       )}
       <div className="contact-actions">
         <button
           type="button"
           className="primary"
-          disabled={!canHandOver(from, to, running)}
-          onClick={() => void handOver()}
+          disabled={pair === null || handOver.busy}
+          onClick={send}
         >
-          {running ? "划转中…" : "确认交接"}
+          {handOver.isRunning("handOver") ? "划转中…" : "确认交接"}
         </button>
       </div>
     </Dialog>
@@ -72,23 +92,24 @@ export function HandOverDialog({ onClose, onHandedOver }: HandOverDialogProps) {
 
 type ColleaguePickerProps = {
   title: string;
-  colleagues: Colleague[];
-  chosen: Colleague | null;
-  onChoose: (colleague: Colleague) => void;
+  colleagues: readonly Colleague[];
+  chosenId: number | null;
+  onChoose: (id: number) => void;
 };
 
-function ColleaguePicker({ title, colleagues, chosen, onChoose }: ColleaguePickerProps) {
+function ColleaguePicker({ title, colleagues, chosenId, onChoose }: ColleaguePickerProps) {
+  const keys = rowKeys(colleagues, (colleague) => colleague.id);
   return (
     <fieldset className="colleague-picker">
       <legend>{title}</legend>
       {colleagues.length === 0 && <p className="muted">没有可选同事</p>}
-      {colleagues.map((colleague) => (
+      {colleagues.map((colleague, index) => (
         <button
-          key={colleague.id}
+          key={keys[index]}
           type="button"
-          className={colleague.id === chosen?.id ? "chip selected" : "chip"}
-          aria-pressed={colleague.id === chosen?.id}
-          onClick={() => onChoose(colleague)}
+          className={colleague.id === chosenId ? "chip selected" : "chip"}
+          aria-pressed={colleague.id === chosenId}
+          onClick={() => onChoose(colleague.id)}
         >
           {colleague.name}
         </button>

@@ -39,7 +39,14 @@ describe("TransferDialog", () => {
   function renderTransfer(name: string) {
     const contact = readContact({ id: 8, name, ownerEmployeeId: 2 })!;
     const onTransferred = vi.fn();
-    render(<TransferDialog contact={contact} onClose={vi.fn()} onTransferred={onTransferred} />);
+    render(
+      <TransferDialog
+        contact={contact}
+        onClose={vi.fn()}
+        onTransferred={onTransferred}
+        onListChanged={vi.fn()}
+      />,
+    );
     return onTransferred;
   }
 
@@ -81,7 +88,9 @@ describe("TransferDialog", () => {
 describe("HandOverDialog", () => {
   function renderHandOver() {
     const onHandedOver = vi.fn();
-    render(<HandOverDialog onClose={vi.fn()} onHandedOver={onHandedOver} />);
+    render(
+      <HandOverDialog onClose={vi.fn()} onHandedOver={onHandedOver} onListChanged={vi.fn()} />,
+    );
     return onHandedOver;
   }
 
