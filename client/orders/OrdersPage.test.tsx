@@ -241,8 +241,9 @@ describe("reviews", () => {
     });
     fireEvent.click(reject);
     expect(await screen.findByText("从左侧选择一条审批")).toBeInTheDocument();
-    expect(screen.getByText("已驳回")).toBeInTheDocument();
-    expect(screen.queryByText("审批 #3")).not.toBeInTheDocument();
+    expect(await screen.findByText("已驳回")).toBeInTheDocument();
+    // The list is re-read after the decision: wait for the review to leave it.
+    await waitFor(() => expect(screen.queryByText("审批 #3")).not.toBeInTheDocument());
     expect(callsOf("api_call").find((c) => c.path === "/reviews/3/reject")?.body).toEqual({
       type: "deal",
       reason: "回单不清楚",

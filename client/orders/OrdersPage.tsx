@@ -95,6 +95,7 @@ export function OrdersPage({ session, focus, onFocusHandled }: OrdersPageProps) 
                 key={review.id}
                 review={review}
                 onDone={page.reviewDone}
+                onChanged={page.changedList}
                 onNotice={page.showNotice}
               />
             ) : (

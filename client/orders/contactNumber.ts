@@ -23,7 +23,7 @@ type ContactFields = Pick<
 
 /** A visible, unmasked number is shown as is; otherwise the dial token is exchanged for it. */
 export function contactNumberPlan(order: ContactFields): ContactNumberPlan {
-  if (order.phoneVisible && !order.contactPhone.includes("*")) {
+  if (order.phoneVisible && !isMaskedNumber(order.contactPhone)) {
     return { kind: "show", number: order.contactPhone };
   }
   if (order.contactDialToken === "") return { kind: "none" };
@@ -39,9 +39,21 @@ export function contactNumberPlan(order: ContactFields): ContactNumberPlan {
   };
 }
 
+const MASK = /[*＊•]/;
+
+/** A masked number ("138****0000") is no number: its digits are never dialled, sent or saved. */
+export function isMaskedNumber(phone: string): boolean {
+  return MASK.test(phone);
+}
+
+/** The digits of a number; none for a masked one, which would otherwise read as a shorter number. */
+export function phoneDigits(phone: string): string {
+  return isMaskedNumber(phone) ? "" : phone.replace(/\D/g, "");
+}
+
 /** The digits of a revealed number, or undefined when too few to dial. */
 export function usablePhoneDigits(phone: string): string | undefined {
-  const digits = phone.replace(/\D/g, "");
+  const digits = phoneDigits(phone);
   return digits.length >= MIN_PHONE_DIGITS ? digits : undefined;
 }
 
@@ -68,5 +80,5 @@ export function numberCellText(shown: string, order: Pick<Order, "contactDialTok
 
 /** Only a real (unmasked) number gets a copy button. */
 export function isCopyableNumber(shown: string): boolean {
-  return shown !== "" && !shown.includes("*");
+  return shown !== "" && !isMaskedNumber(shown);
 }

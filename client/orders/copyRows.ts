@@ -1,4 +1,5 @@
 // The order's details as label-value rows that the user copies into a chat.
+import { joinTexts } from "./joinTexts";
 import type { Order } from "./orderRecord";
 
 export type CopyRow = {
@@ -35,7 +36,7 @@ function rawRows(order: CopyFields): [string, string][] {
     ["收货地址", order.destAddress],
     ["货物", order.cargoName],
     ["吨位", weightTons === undefined ? "" : `${weightTons}吨`],
-    ["车型", [order.vehicleType, order.vehicleLength].filter((part) => part !== "").join(" · ")],
+    ["车型", joinTexts([order.vehicleType, order.vehicleLength], " · ")],
     ["里程", distanceKm === undefined ? "" : `${Math.trunc(distanceKm)}公里`],
     ["运费", freightAmount === undefined ? "" : `¥${Math.trunc(freightAmount)}`],
     ["定金", order.depositText],

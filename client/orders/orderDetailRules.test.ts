@@ -8,7 +8,10 @@ import {
   usablePhoneDigits,
 } from "./contactNumber";
 import { copyRows } from "./copyRows";
+import { canSave, saveBody } from "./dialogs/saveToContacts";
+import { assignmentError, assignmentForm, DETAILS_MISSING } from "./drivers/assignment";
 import { readOrder, type Order } from "./orderRecord";
+import { phoneInputDigits } from "./virtualNumber";
 
 function order(json: object): Order {
   const read = readOrder({ id: 5, ...json });
@@ -43,6 +46,36 @@ describe("contact number", () => {
     const named = contactNumberPlan(order({ ...masked, contactName: "张三", shipperName: "x" }));
     expect(named).toMatchObject({ request: { displayName: "张三" } });
     expect(contactNumberPlan(order(masked))).toMatchObject({ request: { displayName: "货主" } });
+  });
+
+  // Each rule that reads digits out of a number: a masked one must not shrink into a shorter one.
+  it.each<[string, (masked: string) => unknown, unknown]>([
+    ["a reveal answer", (phone) => revealedNumber({ phone }), undefined],
+    ["a driver's own number", (phone) => usablePhoneDigits(phone), undefined],
+    [
+      "the number sent to save a contact",
+      (phone) => saveBody(1, "shipper", { name: "张三", phone, plate: "" }, "d").phone,
+      "",
+    ],
+    ["the save button", (phone) => canSave(phone), false],
+    ["the typed number", (phone) => phoneInputDigits(phone), "138****0000"],
+    [
+      "the assignment form",
+      (phone) =>
+        assignmentError(
+          {
+            ...assignmentForm(null),
+            phone,
+            name: "王师傅",
+            shipperPrice: "5000",
+            driverPrice: "4500",
+          },
+          [1, 1],
+        ),
+      DETAILS_MISSING,
+    ],
+  ])("a masked number is no number in %s", (_rule, read, expected) => {
+    expect(read("138****0000")).toEqual(expected);
   });
 
   it("needs seven digits from a reveal", () => {

@@ -1,6 +1,7 @@
 // A deal or correction waiting for a manager's decision.
 import { formatTimestamp } from "../core/time";
 import { asNumber, asObject, asObjectList, asText } from "../core/values";
+import { joinTexts } from "./joinTexts";
 
 export type ReviewType = "deal" | "invalid_source" | string;
 
@@ -37,6 +38,11 @@ export function readReviews(response: unknown): Review[] {
 
 export function reviewKindLabel(review: Pick<Review, "reviewType">): string {
   return review.reviewType === "deal" ? "成交审批" : "纠错审批";
+}
+
+/** Who asked and for which shipper, on the review's list row. */
+export function reviewPartyLine(review: Pick<Review, "employeeName" | "shipperName">): string {
+  return joinTexts([review.employeeName, review.shipperName], " · ");
 }
 
 export function reviewTitle(review: Pick<Review, "orderNo" | "id">): string {

@@ -12,6 +12,7 @@ import {
   rejectBody,
   reviewKindLabel,
   reviewPairs,
+  reviewPartyLine,
   reviewTitle,
 } from "./review";
 import { isVirtualNumber, phoneInputDigits } from "./virtualNumber";
@@ -45,6 +46,8 @@ describe("reviews", () => {
   it("titles and describes a review", () => {
     expect(reviewTitle(correction)).toBe("审批 #3");
     expect(reviewTitle(deal)).toBe("D-4");
+    expect(reviewPartyLine({ employeeName: "", shipperName: "鲁运" })).toBe("鲁运");
+    expect(reviewPartyLine({ employeeName: "小王", shipperName: "鲁运" })).toBe("小王 · 鲁运");
     expect(reviewPairs(correction)).toEqual([
       ["员工", "—"],
       ["货主", "—"],

@@ -139,10 +139,8 @@ export function useOrdersPage(focus: FocusRequest | null, onFocusHandled: () => 
     await reloadCurrent();
   }, [open, reloadCurrent]);
 
-  const reviewDone = useCallback(() => {
-    setSelectedReviewId(null);
-    void reloadCurrent();
-  }, [reloadCurrent]);
+  /** A decision on the review shown; the list is re-read by the detail's own refresh. */
+  const reviewDone = useCallback(() => setSelectedReviewId(null), []);
 
   const selectReview = useCallback(
     (id: number) => {

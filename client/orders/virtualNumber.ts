@@ -11,7 +11,7 @@ export function isVirtualNumber(phone: string): boolean {
   );
 }
 
-/** What the phone input keeps of a typed or pasted number. */
+/** What the phone input keeps of a typed or pasted number: a mask stays visible as a mask. */
 export function phoneInputDigits(typed: string): string {
-  return typed.replace(/\D/g, "").slice(0, 16);
+  return typed.replace(/[^\d*＊•]/g, "").slice(0, 16);
 }

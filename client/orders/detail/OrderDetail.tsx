@@ -71,11 +71,9 @@ export function OrderDetail(props: OrderDetailProps) {
     setNoteText(staffNote);
   }, [id, phoneVisible, contactPhone, contactDialToken, contactName, shipperName, staffNote]);
 
-  /** Runs one request (or none, to report a dialog's result); `done` follows its success. */
-  function run(label: string, request?: ActionRequest, done?: () => void) {
-    const send = request
-      ? () => apiRequest("POST", request.path, { body: request.body })
-      : () => Promise.resolve(null);
+  /** Runs one request; `done` follows its success. */
+  function run(label: string, request: ActionRequest, done?: () => void) {
+    const send = () => apiRequest("POST", request.path, { body: request.body });
     void orderAction.run(label, send, {
       done: () => {
         onNotice(label, "ok");
@@ -274,10 +272,8 @@ export function OrderDetail(props: OrderDetailProps) {
         <DealDialog
           order={order}
           onClose={closeDialog}
-          onDone={() => {
-            closeDialog();
-            void onChanged();
-          }}
+          onDone={closeDialog}
+          onChanged={onChanged}
         />
       )}
       {dialog === "correct" && (
@@ -295,8 +291,9 @@ export function OrderDetail(props: OrderDetailProps) {
           onClose={() => setDialog("none")}
           onDone={(label) => {
             closeDialog();
-            run(label);
+            onNotice(label, "ok");
           }}
+          onChanged={onChanged}
           onFind={() => {
             setSeed(null);
             setDialog("assign");

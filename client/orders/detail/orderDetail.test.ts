@@ -148,6 +148,24 @@ describe("facts", () => {
     ]);
   });
 
+  // Separators stand only between texts that exist.
+  it.each<[string, object, string[]]>([
+    ["no name", { name: "", plate: "鲁A12345" }, ["鲁A12345", "139", "", "货主价 — · 司机价 —"]],
+    [
+      "a blank plate",
+      { name: "赵师傅", plate: "  " },
+      ["赵师傅", "139", "", "货主价 — · 司机价 —"],
+    ],
+    [
+      "a platform without a channel",
+      { name: "赵师傅", onlinePlatformLabel: "平台甲", platformOrderNo: "P-1" },
+      ["赵师傅", "139", "平台甲 · P-1", "货主价 — · 司机价 —"],
+    ],
+  ])("draws a driver's card with %s", (_name, driver, lines) => {
+    const o = order({ assignedDriver: { phone: "139", ...driver } });
+    expect(driverCardLines(o.assignedDriver!)).toEqual(lines);
+  });
+
   it("sends the next contact with a blank for the T", () => {
     expect(contactedRequest(order({}), "2024-05-10T18:30").body).toEqual({
       nextContactAt: "2024-05-10 18:30",

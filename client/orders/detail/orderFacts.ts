@@ -1,10 +1,7 @@
 // The heading, tags, facts and driver card of the order detail.
 import { formatMoney, formatTimestamp } from "../../core/time";
+import { joinTexts } from "../joinTexts";
 import type { AssignedDriver, Order } from "../orderRecord";
-
-function joined(parts: string[], separator: string): string {
-  return parts.filter((part) => part !== "").join(separator);
-}
 
 export function detailSubtitle(order: Pick<Order, "orderNo" | "id" | "statusLabel">): string {
   return `${order.orderNo || `订单 #${order.id}`} · ${order.statusLabel}`;
@@ -38,10 +35,10 @@ export function cargoFacts(order: Order): [string, string][] {
   return [
     [
       "货物",
-      joined([order.cargoName, weight, order.vehicleType, order.vehicleLength], " · ") || "—",
+      joinTexts([order.cargoName, weight, order.vehicleType, order.vehicleLength], " · ") || "—",
     ],
     ["装货", order.loadingTime || "—"],
-    ["地址", joined([order.originAddress, order.destAddress], " → ") || "—"],
+    ["地址", joinTexts([order.originAddress, order.destAddress], " → ") || "—"],
     ["运费", `${formatMoney(order.freightAmount)}${distance}`],
   ];
 }
@@ -62,9 +59,12 @@ export function customerNotes(
 
 export function driverCardLines(driver: AssignedDriver): string[] {
   return [
-    `${driver.name} · ${driver.plate}`,
+    joinTexts([driver.name, driver.plate], " · "),
     driver.phone,
-    joined([driver.tradeChannelLabel, driver.onlinePlatformLabel, driver.platformOrderNo], " · "),
+    joinTexts(
+      [driver.tradeChannelLabel, driver.onlinePlatformLabel, driver.platformOrderNo],
+      " · ",
+    ),
     `货主价 ${formatMoney(driver.shipperPrice)} · 司机价 ${formatMoney(driver.driverPrice)}`,
   ];
 }

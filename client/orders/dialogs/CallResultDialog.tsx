@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { Dialog } from "../../core/ui/Dialog";
 import {
   CALL_OPTIONS,
@@ -16,44 +17,45 @@ import type { Order } from "../orderRecord";
 type CallResultDialogProps = {
   order: Order;
   onClose: () => void;
+  /** The done label, while the dialog is still shown. */
   onDone: (label: string) => void;
+  /** Re-reads what the page shows now, after a save even once the dialog has gone. */
+  onChanged: () => Promise<void>;
   onFind: () => void;
   onInvalid: (reason: string) => void;
 };
 
-export function CallResultDialog({
-  order,
-  onClose,
-  onDone,
-  onFind,
-  onInvalid,
-}: CallResultDialogProps) {
-  const [mode, setMode] = useState<CallMode>("menu");
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState("");
+async function saveCall(orderId: number, followUp: string | undefined, next: NextContact) {
+  if (followUp) {
+    await apiRequest("POST", `/orders/${orderId}/follow-up`, {
+      body: { content: followUp, followType: "note" },
+    });
+  }
+  await apiRequest("POST", `/orders/${orderId}/contacted`, {
+    body: { nextContactAt: nextContactAt(next) },
+  });
+}
 
-  async function save(followUp: string | undefined, next: NextContact, doneLabel: string) {
-    setBusy(true);
+export function CallResultDialog(props: CallResultDialogProps) {
+  const { order, onClose, onDone, onChanged, onFind, onInvalid } = props;
+  const [mode, setMode] = useState<CallMode>("menu");
+  const [error, setError] = useState("");
+  const call = useRecordAction(order.id);
+  const busy = call.busy;
+
+  function save(tag: string, followUp: string | undefined, next: NextContact, doneLabel: string) {
     setError("");
-    try {
-      if (followUp) {
-        await apiRequest("POST", `/orders/${order.id}/follow-up`, {
-          body: { content: followUp, followType: "note" },
-        });
-      }
-      await apiRequest("POST", `/orders/${order.id}/contacted`, {
-        body: { nextContactAt: nextContactAt(next) },
-      });
-      onDone(doneLabel);
-    } catch (failure) {
-      setError(errorMessage(failure, "保存失败"));
-      setBusy(false);
-    }
+    void call.run(tag, () => saveCall(order.id, followUp, next), {
+      done: () => onDone(doneLabel),
+      failed: (failure) => setError(errorMessage(failure, "保存失败")),
+      refresh: onChanged,
+    });
   }
 
   function choose(option: CallOption) {
     const outcome = option.outcome;
-    if (outcome.kind === "save") void save(outcome.followUp, outcome.next, outcome.doneLabel);
+    if (outcome.kind === "save")
+      save(option.key, outcome.followUp, outcome.next, outcome.doneLabel);
     else if (outcome.kind === "mode") setMode(outcome.mode);
     else if (outcome.kind === "find") onFind();
     else onInvalid(outcome.reason);
@@ -72,7 +74,7 @@ export function CallResultDialog({
             disabled={busy}
             onClick={() => choose(option)}
           >
-            {option.label}
+            {call.isRunning(option.key) ? "保存中…" : option.label}
           </button>
         ))}
       </div>

@@ -1,33 +1,44 @@
 import { useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage, toApiError } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { Dialog } from "../../core/ui/Dialog";
 import { uploadImage } from "../../core/upload";
 import { asObject, asText } from "../../core/values";
 import type { Order } from "../orderRecord";
 
-type DealDialogProps = { order: Order; onClose: () => void; onDone: () => void };
+type DealDialogProps = {
+  order: Order;
+  onClose: () => void;
+  /** Closes the dialog after a success, while it is still shown. */
+  onDone: () => void;
+  /** Re-reads what the page shows now, after a success even once the dialog has gone. */
+  onChanged: () => Promise<void>;
+};
 
-export function DealDialog({ order, onClose, onDone }: DealDialogProps) {
+async function submitDeal(orderId: number, receipt: File): Promise<void> {
+  const uploaded = asObject(await uploadImage(receipt, "deal_receipt"));
+  await apiRequest("POST", `/orders/${orderId}/deal/submit`, {
+    body: { receiptUrl: asText(uploaded?.key), receiptFileName: asText(uploaded?.fileName) },
+  });
+}
+
+export function DealDialog({ order, onClose, onDone, onChanged }: DealDialogProps) {
   const [file, setFile] = useState<File | null>(null);
-  const [busy, setBusy] = useState(false);
   const [error, setError] = useState("");
+  const deal = useRecordAction(order.id);
 
-  async function submit(receipt: File) {
-    setBusy(true);
+  function submit(receipt: File) {
     setError("");
-    try {
-      const uploaded = asObject(await uploadImage(receipt, "deal_receipt"));
-      await apiRequest("POST", `/orders/${order.id}/deal/submit`, {
-        body: { receiptUrl: asText(uploaded?.key), receiptFileName: asText(uploaded?.fileName) },
-      });
-      onDone();
-    } catch (failure) {
+    void deal.run("submit", () => submitDeal(order.id, receipt), {
+      done: onDone,
       // The host's upload fails with its own "status:message" text.
-      const error = typeof failure === "string" ? toApiError(failure) : failure;
-      setError(errorMessage(error, "提交成交失败"));
-      setBusy(false);
-    }
+      failed: (failure) =>
+        setError(
+          errorMessage(typeof failure === "string" ? toApiError(failure) : failure, "提交成交失败"),
+        ),
+      refresh: onChanged,
+    });
   }
 
   return (
@@ -46,10 +57,10 @@ export function DealDialog({ order, onClose, onDone }: DealDialogProps) {
         <button
           type="button"
           className="primary"
-          disabled={busy || !file}
-          onClick={() => file && void submit(file)}
+          disabled={deal.busy || !file}
+          onClick={() => file && submit(file)}
         >
-          {busy ? "提交中…" : "提交"}
+          {deal.isRunning("submit") ? "提交中…" : "提交"}
         </button>
       </div>
     </Dialog>

@@ -1,5 +1,6 @@
 // Storing an order's shipper or driver in the address book.
 import { asObject, asText } from "../../core/values";
+import { phoneDigits } from "../contactNumber";
 import type { Order } from "../orderRecord";
 import { isVirtualNumber } from "../virtualNumber";
 
@@ -42,7 +43,7 @@ export function draftWarning(draft: Pick<ContactDraft, "phone" | "hint">): strin
 }
 
 export function canSave(phone: string): boolean {
-  return phone.replace(/\D/g, "").length >= MIN_SAVE_DIGITS;
+  return phoneDigits(phone).length >= MIN_SAVE_DIGITS;
 }
 
 export function submitLabel(saving: boolean, phone: string): string {
@@ -61,7 +62,7 @@ export function saveBody(
     orderId,
     party,
     name: draft.name.trim(),
-    phone: draft.phone.replace(/\D/g, ""),
+    phone: phoneDigits(draft.phone),
     plate: party === "driver" ? draft.plate.trim() : "",
     deviceId,
   };

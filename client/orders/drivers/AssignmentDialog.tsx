@@ -3,6 +3,7 @@ import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
 import { Banner } from "../../core/ui/Banner";
 import { Dialog } from "../../core/ui/Dialog";
+import { joinTexts } from "../joinTexts";
 import type { Order } from "../orderRecord";
 import {
   ASSIGN_FAILED,
@@ -138,7 +139,7 @@ export function AssignmentDialog({ order, seed, onClose, onDone }: AssignmentDia
                 onClick={() => void select(driver)}
               >
                 <strong>{driver.name || "司机"}</strong>
-                <span>{[driver.phone, driver.plate].filter((t) => t !== "").join(" · ")}</span>
+                <span>{joinTexts([driver.phone, driver.plate], " · ")}</span>
               </button>
             ))}
           </div>

@@ -1,4 +1,5 @@
 // The Assignment dialog's rules: choices, kept files, validation, upload order and the request.
+import { phoneDigits } from "../contactNumber";
 
 export type TradeChannel = "offline" | "online_third";
 export type OnlinePlatform = "manbang" | "huolala" | "yidabao" | "other";
@@ -68,10 +69,6 @@ export const DETAILS_MISSING = "电话、姓名、货主价、司机价要填全
 export const LICENCES_MISSING = "行驶证和驾驶证都要上传";
 export const ASSIGN_FAILED = "配车失败";
 
-function digits(text: string): string {
-  return text.replace(/\D/g, "");
-}
-
 /** A price typed with blanks around it still counts; nothing at or below 0 does. */
 function price(text: string): number | undefined {
   const trimmed = text.trim();
@@ -82,7 +79,7 @@ function price(text: string): number | undefined {
 /** The validation text for the form and the two licences, or undefined when it can be sent. */
 export function assignmentError(form: AssignmentForm, licences: [unknown, unknown]) {
   const complete =
-    digits(form.phone).length >= 7 &&
+    phoneDigits(form.phone).length >= 7 &&
     form.name.trim() !== "" &&
     price(form.shipperPrice) !== undefined &&
     price(form.driverPrice) !== undefined;
@@ -126,7 +123,7 @@ export function assignmentBody(form: AssignmentForm, uploaded: readonly Uploaded
   const online = form.tradeChannel === "online_third";
   const platform = online ? form.onlinePlatform : "";
   return {
-    phone: digits(form.phone),
+    phone: phoneDigits(form.phone),
     name: form.name.trim(),
     plate: form.plate.trim(),
     vehicleLicenseUrl: keysOf("vehicle_license")[0] ?? "",

@@ -1,6 +1,7 @@
 // The driver search of the Assignment dialog and the reveal of a found driver's hidden number.
 import { apiRequest } from "../../core/api";
 import { asObject, asText } from "../../core/values";
+import { isMaskedNumber, phoneDigits } from "../contactNumber";
 import type { Order } from "../orderRecord";
 import { readDriverSearch, type DriverSearchResult } from "./driverRecords";
 
@@ -22,7 +23,7 @@ export async function selectedDriverPhone(
   driver: DriverSearchResult,
   orderId: number,
 ): Promise<string> {
-  if (driver.dialToken === "" || !driver.phone.includes("*")) return driver.phone;
+  if (driver.dialToken === "" || !isMaskedNumber(driver.phone)) return driver.phone;
   const answer = await apiRequest("POST", "/calls/reveal", {
     body: {
       dialToken: driver.dialToken,
@@ -32,5 +33,5 @@ export async function selectedDriverPhone(
       displayName: driver.name,
     },
   });
-  return asText(asObject(answer)?.phone).replace(/\D/g, "");
+  return phoneDigits(asText(asObject(answer)?.phone));
 }

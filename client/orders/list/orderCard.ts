@@ -1,5 +1,6 @@
 // The texts of an order card in the list.
 import { formatMoney } from "../../core/time";
+import { joinTexts } from "../joinTexts";
 import type { Order } from "../orderRecord";
 
 export function routeTitle(order: Pick<Order, "origin" | "dest">): string {
@@ -9,9 +10,10 @@ export function routeTitle(order: Pick<Order, "origin" | "dest">): string {
 export function cardPartyLine(
   order: Pick<Order, "contactName" | "shipperName" | "cargoName" | "vehicleLength">,
 ): string {
-  return [order.contactName || order.shipperName || "货主", order.cargoName, order.vehicleLength]
-    .filter((part) => part !== "")
-    .join(" · ");
+  return joinTexts(
+    [order.contactName || order.shipperName || "货主", order.cargoName, order.vehicleLength],
+    " · ",
+  );
 }
 
 /** Order number and freight; the deadline text follows in its own countdown style. */

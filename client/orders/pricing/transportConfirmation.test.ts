@@ -71,6 +71,34 @@ describe("transport confirmation", () => {
     ]);
   });
 
+  // The text the card promises holds no shipper number, wherever the number was written.
+  it.each<[string, object, string[]]>([
+    [
+      "a mobile inside the loading address, with its label",
+      { originAddress: "临沂市工业大道1号，联系电话：138 0013 8000", contactPhone: "13800138000" },
+      ["装货地址：临沂市工业大道1号"],
+    ],
+    [
+      "another number inside the unloading address",
+      { destAddress: "青岛港3号门 手机+86-13912345678 找老王", dest: "青岛" },
+      ["卸货地址：青岛港3号门 找老王"],
+    ],
+    [
+      "a landline in the loading time",
+      { loadingTime: "明早8点 到了打0539-8123456" },
+      ["装货时间：明早8点 到了打"],
+    ],
+    [
+      "the shipper's number given as the driver's",
+      { contactPhone: "13800138000", driverPhone: "138-0013-8000" },
+      ["驾驶员电话："],
+    ],
+  ])("%s", (_name, json, lines) => {
+    const text = transportConfirmationText(order(json));
+    for (const line of lines) expect(text.split("\n")).toContain(line);
+    expect(text).not.toMatch(/1[3-9]\d[- ]?\d{4}[- ]?\d{4}|0539/);
+  });
+
   it("uses the order's price and driver phone without an assigned driver", () => {
     const text = transportConfirmationText(
       order({ shipperPrice: 3800, driverPhone: " 13911112222 " }),

@@ -16,6 +16,7 @@ type ConfirmationFields = Pick<
   | "shipperPrice"
   | "driverPhone"
   | "assignedDriver"
+  | "contactPhone"
 >;
 
 const TERMS = [
@@ -27,6 +28,27 @@ const TERMS = [
 /** Masked values stay out of the text altogether. */
 function unmasked(value: string): string {
   return value.includes("*") ? "" : value;
+}
+
+// A number written into a free-text field (an address: "工业大道1号 电话13800138000") is the
+// shipper's or the site's; the driver must not get it. Its label goes with it.
+const NUMBER_IN_TEXT =
+  /(?:联系)?(?:电话|手机号?|座机|tel)?\s*[:：]?\s*(?<!\d)(?:\+?86[- ]?)?(?:1[3-9]\d(?:[- ]?\d){8}|0\d{2,3}-?\d{7,8})(?!\d)/gi;
+const LOOSE_ENDS = /^[\s，,。；;、]+|[\s，,。；;、]+$/g;
+
+function withoutNumbers(text: string): string {
+  return text.replace(NUMBER_IN_TEXT, " ").replace(/\s+/g, " ").replace(LOOSE_ENDS, "");
+}
+
+function digits(text: string): string {
+  return text.replace(/\D/g, "");
+}
+
+/** The driver's number, unless it is in truth the shipper's. */
+function driverNumber(order: ConfirmationFields): string {
+  const phone = (order.assignedDriver?.phone || order.driverPhone).trim();
+  const shipper = digits(order.contactPhone);
+  return shipper !== "" && digits(phone) === shipper ? "" : phone;
 }
 
 function weightText(weight: number | undefined): string {
@@ -42,16 +64,16 @@ function priceText(order: ConfirmationFields): string {
 export function transportConfirmationText(order: ConfirmationFields): string {
   const driver = order.assignedDriver;
   const fields: [string, string][] = [
-    ["装货地址：", order.originAddress || order.origin],
-    ["卸货地址：", order.destAddress || order.dest],
-    ["装货时间：", order.loadingTime],
-    ["车型：", order.vehicleType],
-    ["车长：", order.vehicleLength],
-    ["货物：", order.cargoName],
+    ["装货地址：", withoutNumbers(order.originAddress || order.origin)],
+    ["卸货地址：", withoutNumbers(order.destAddress || order.dest)],
+    ["装货时间：", withoutNumbers(order.loadingTime)],
+    ["车型：", withoutNumbers(order.vehicleType)],
+    ["车长：", withoutNumbers(order.vehicleLength)],
+    ["货物：", withoutNumbers(order.cargoName)],
     ["重量：", weightText(order.weightTons)],
     ["运费：", priceText(order)],
     ["车牌号：", (driver?.plate ?? "").trim()],
-    ["驾驶员电话：", (driver?.phone || order.driverPhone).trim()],
+    ["驾驶员电话：", driverNumber(order)],
   ];
   return [
     "运输信息确认",

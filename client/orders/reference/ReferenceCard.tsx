@@ -1,7 +1,8 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useMemo } from "react";
 import type { Order } from "../orderRecord";
 import { RETURNING_WITHOUT_HISTORY, referenceCard } from "../pricing/referenceCard";
 import { transportConfirmationText } from "../pricing/transportConfirmation";
+import { useCopiedMoment } from "../useCopiedMoment";
 import { copyText } from "./copyText";
 import { ProfitChart } from "./ProfitChart";
 import "./referenceCard.css";
@@ -11,16 +12,8 @@ const COPIED_FOR_MS = 1400;
 /** "本单参考": pricing and handling hints worked out from the order, and the confirmation text. */
 export function ReferenceCard({ order }: { order: Order }) {
   const card = useMemo(() => referenceCard(order), [order]);
-  const [copied, setCopied] = useState(false);
-  const timer = useRef<number | undefined>(undefined);
-  useEffect(() => () => window.clearTimeout(timer.current), []);
-
-  async function copyConfirmation() {
-    if (!(await copyText(transportConfirmationText(order)))) return;
-    setCopied(true);
-    window.clearTimeout(timer.current);
-    timer.current = window.setTimeout(() => setCopied(false), COPIED_FOR_MS);
-  }
+  const { copied, copy } = useCopiedMoment(COPIED_FOR_MS);
+  const copyConfirmation = () => copy(() => copyText(transportConfirmationText(order)));
 
   const { profit, price } = card;
   return (
@@ -63,7 +56,7 @@ export function ReferenceCard({ order }: { order: Order }) {
       <p className="reference-line reference-quiet">
         只作谈价参考，不是成交价。确认文案不含货主电话。
       </p>
-      <button type="button" onClick={copyConfirmation}>
+      <button type="button" onClick={() => void copyConfirmation()}>
         {copied ? "已复制" : "复制确认文案"}
       </button>
     </section>

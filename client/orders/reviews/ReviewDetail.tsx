@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import type { BannerTone } from "../../core/ui/Banner";
 import {
   approveBody,
@@ -13,26 +14,28 @@ import {
 
 type ReviewDetailProps = {
   review: Review;
+  /** The decision was taken while this review is still shown. */
   onDone: () => void;
+  /** Re-reads the list shown now, after a decision even once another review is shown. */
+  onChanged: () => Promise<void>;
   onNotice: (text: string, tone?: BannerTone) => void;
 };
 
-export function ReviewDetail({ review, onDone, onNotice }: ReviewDetailProps) {
+// The page keys the detail by the review's id: a reason typed for one review never reaches another.
+export function ReviewDetail({ review, onDone, onChanged, onNotice }: ReviewDetailProps) {
   const [reason, setReason] = useState("");
-  const [busy, setBusy] = useState(false);
+  const decision = useRecordAction(review.id);
   const rejection = rejectBody(review, reason);
 
-  async function decide(path: string, body: object, doneText: string) {
-    setBusy(true);
-    try {
-      await apiRequest("POST", `/reviews/${review.id}/${path}`, { body });
-      onNotice(doneText, "ok");
-      onDone();
-    } catch (failure) {
-      onNotice(errorMessage(failure, "审批失败"), "bad");
-    } finally {
-      setBusy(false);
-    }
+  function decide(path: "approve" | "reject", body: object, doneText: string) {
+    void decision.run(path, () => apiRequest("POST", `/reviews/${review.id}/${path}`, { body }), {
+      done: () => {
+        onNotice(doneText, "ok");
+        onDone();
+      },
+      failed: (failure) => onNotice(errorMessage(failure, "审批失败"), "bad"),
+      refresh: onChanged,
+    });
   }
 
   return (
@@ -60,18 +63,18 @@ export function ReviewDetail({ review, onDone, onNotice }: ReviewDetailProps) {
         <button
           type="button"
           className="primary"
-          disabled={busy}
-          onClick={() => void decide("approve", approveBody(review), "已通过")}
+          disabled={decision.busy}
+          onClick={() => decide("approve", approveBody(review), "已通过")}
         >
-          通过
+          {decision.isRunning("approve") ? "提交中…" : "通过"}
         </button>
         <button
           type="button"
           className="bad"
-          disabled={busy || !rejection}
-          onClick={() => rejection && void decide("reject", rejection, "已驳回")}
+          disabled={decision.busy || !rejection}
+          onClick={() => rejection && decide("reject", rejection, "已驳回")}
         >
-          驳回
+          {decision.isRunning("reject") ? "提交中…" : "驳回"}
         </button>
       </div>
     </article>

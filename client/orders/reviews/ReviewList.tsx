@@ -1,5 +1,5 @@
 import { EmptyText } from "../../core/ui/EmptyText";
-import { reviewTitle, type Review } from "../review";
+import { reviewPartyLine, reviewTitle, type Review } from "../review";
 
 type ReviewListProps = {
   reviews: Review[];
@@ -28,9 +28,7 @@ export function ReviewList({ reviews, loading, selectedId, onSelect }: ReviewLis
               <span className="order-card-title">{reviewTitle(review)}</span>
               <span className="tag">{review.reviewType === "deal" ? "成交" : "纠错"}</span>
             </span>
-            <span className="order-card-line">
-              {review.employeeName} · {review.shipperName}
-            </span>
+            <span className="order-card-line">{reviewPartyLine(review)}</span>
             <span className="order-card-line muted">
               {review.summary || review.invalidReasonLabel}
             </span>

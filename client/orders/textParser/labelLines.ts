@@ -1,5 +1,6 @@
 // First pass: form lines of one label and a value ("电话：138…") fill their field directly.
 import { FIELD_LABEL_SOURCE } from "./fieldLabels";
+import { measuresGoods } from "./goodsMeasure";
 import {
   LANDLINE_SOURCE,
   LENGTH_SOURCE,
@@ -120,7 +121,14 @@ function splitValue(field: ParseField, value: string, labelled: Set<ParseField>)
   for (const piece of OWN_PIECES) {
     if (piece.field === field) continue;
     if (field === "cargo" && GOODS_MEASURES.has(piece.field) && labelled.has(piece.field)) continue;
-    rest = rest.replace(new RegExp(piece.source, "g"), (found) => {
+    rest = rest.replace(new RegExp(piece.source, "g"), (found: string, ...groups: unknown[]) => {
+      const at = groups[groups.length - 2] as number;
+      const whole = groups[groups.length - 1] as string;
+      const goodsLength =
+        field === "cargo" &&
+        piece.field === "length" &&
+        measuresGoods(whole, at, at + found.length, true);
+      if (goodsLength) return found;
       pieces.push(found);
       return " ";
     });

@@ -329,6 +329,28 @@ describe("what was pasted is kept", () => {
     ],
     ["a count of pieces in a goods line", "货物：瓷砖 500块", { cargo: "瓷砖 500块", freight: "" }],
     [
+      "a length glued to the goods in a goods line",
+      "货物：6米钢管\n车型：高栏",
+      { cargo: "6米钢管", length: "", vehicle: "高栏", missed: "" },
+    ],
+    ["a goods length with 长", "货物：钢管6米长", { cargo: "钢管6米长", length: "", missed: "" }],
+    [
+      "a loose goods length before the truck's own",
+      "张三 13800138000 上海到广州 6米钢管 20吨 13米高栏",
+      { cargo: "6米钢管", length: "13", vehicle: "高栏", weight: "20", missed: "" },
+    ],
+    [
+      "a vocabulary goods word with its length",
+      "钢材6米 13米高栏 20吨",
+      { cargo: "钢材6米", length: "13", vehicle: "高栏", missed: "" },
+    ],
+    [
+      "a truck length in a goods line",
+      "货物：钢管 13米高栏",
+      { cargo: "钢管 高栏", length: "13", missed: "" },
+    ],
+    ["a truck length before a wish", "13米要雨布", { length: "13" }],
+    [
       "a phone label without its colon inside a name line",
       "联系人：王师傅 电话13800138000",
       { name: "王师傅", phone: "13800138000" },

@@ -33,8 +33,10 @@ function sameValue(field: ParseField, a: string, b: string): boolean {
  */
 function applyPattern(fields: ParseFields, text: string, rule: TextPattern, spill: string[]) {
   const valueOf = (m: RegExpExecArray) => (rule.value ? rule.value(m) : m[1]).trim();
-  const match = firstAcceptedMatch(rule.pattern, text, (m) =>
-    rule.accept ? rule.accept(valueOf(m)) : true,
+  const match = firstAcceptedMatch(
+    rule.pattern,
+    text,
+    (m) => (rule.fits?.(m) ?? true) && (rule.accept?.(valueOf(m)) ?? true),
   );
   if (!match) return text;
   const value = valueOf(match);

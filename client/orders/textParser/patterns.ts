@@ -1,6 +1,7 @@
 // The ordered patterns of the free-text pass. Each runs once; its first accepted match is cut
 // out of the working text, and its value fills the field only when the field is still empty.
 import { FIELD_LABEL_SOURCE } from "./fieldLabels";
+import { measuresGoods } from "./goodsMeasure";
 import type { ParseField } from "./parseFields";
 import {
   LANDLINE_SOURCE,
@@ -20,11 +21,17 @@ export type TextPattern = {
   value?: (match: RegExpExecArray) => string;
   /** A refused value means the match is not what it looks like; the search goes on past it. */
   accept?: (value: string) => boolean;
+  /** Like accept, for a match that its neighbours in the text disqualify. */
+  fits?: (match: RegExpExecArray) => boolean;
   /** Opens with a field label, so it also marks where a form line's value ends. */
   labelled?: boolean;
 };
 
 const PLACE = String.raw`[\u4e00-\u9fa5A-Za-z0-9]`;
+
+function truckLength(match: RegExpExecArray): boolean {
+  return !measuresGoods(match.input, match.index, match.index + match[0].length);
+}
 
 function notStopWord(value: string): boolean {
   return !isStopWord(value);
@@ -142,6 +149,7 @@ export const TEXT_PATTERNS: readonly TextPattern[] = [
     field: "length",
     pattern: pattern(SPLIT_LENGTH_SOURCE),
     value: (match) => `${match[1]}.${match[2]}`,
+    fits: truckLength,
   },
-  { field: "length", pattern: pattern(LENGTH_SOURCE) },
+  { field: "length", pattern: pattern(LENGTH_SOURCE), fits: truckLength },
 ];

@@ -5,6 +5,9 @@ import { GOODS_WORDS, VEHICLE_WORDS, isStopWord } from "./vocabulary";
 
 const NAME_TOKEN = /^[\u4e00-\u9fa5]{2,4}$/;
 const CARGO_TOKEN = /^[\u4e00-\u9fa5]{2,6}$/;
+/** Goods with their own length glued on ("6米钢管", "钢管6米长"), which the length step left. */
+const MEASURED_CARGO_TOKEN =
+  /^(?:\d+(?:\.\d+)?米长?[\u4e00-\u9fa5]{2,6}|[\u4e00-\u9fa5]{2,6}\d+(?:\.\d+)?米长?)$/;
 
 /** A bare label ("车型" before a length) names a field; it is no person and no goods. */
 const FIELD_LABEL = new RegExp(`^(?:${FIELD_LABEL_SOURCE})$`);
@@ -22,7 +25,10 @@ export function tokenPass(fields: ParseFields, text: string): string[] {
       leftovers.push(token);
     } else if (fields.name === "" && NAME_TOKEN.test(token) && !isVocabularyWord(token)) {
       fields.name = token;
-    } else if (fields.cargo === "" && CARGO_TOKEN.test(token)) {
+    } else if (
+      fields.cargo === "" &&
+      (CARGO_TOKEN.test(token) || MEASURED_CARGO_TOKEN.test(token))
+    ) {
       fields.cargo = token;
     } else {
       leftovers.push(token);

@@ -27,12 +27,20 @@ export function vehicleStep(fields: ParseFields, text: string): string {
   return found.text;
 }
 
+// A length glued to the goods word was left here because it measures the goods ("钢材6米").
+const MEASURE_BEFORE = /\d+(?:\.\d+)?米$/;
+const MEASURE_AFTER = /^\d+(?:\.\d+)?米长?/;
+
 export function goodsStep(fields: ParseFields, text: string): string {
   if (fields.cargo !== "") return text;
-  const found = takeWord(GOODS_WORDS, text);
-  if (!found) return text;
-  fields.cargo = found.word;
-  return found.text;
+  const word = GOODS_WORDS.find((w) => text.includes(w));
+  if (word === undefined) return text;
+  const at = text.indexOf(word);
+  const start = at - (MEASURE_BEFORE.exec(text.slice(0, at))?.[0].length ?? 0);
+  const end =
+    at + word.length + (MEASURE_AFTER.exec(text.slice(at + word.length))?.[0].length ?? 0);
+  fields.cargo = text.slice(start, end);
+  return removeSpan(text, start, end);
 }
 
 const TIME_PHRASE = new RegExp(
