@@ -33,7 +33,7 @@ wire::Result<std::unique_ptr<DemoBackend>> DemoBackend::open(BackendConfig confi
     } catch (const std::exception& e) {
         return Opened::failure(std::string("cannot seed the database: ") + e.what());
     }
-    backend->app_.reset(new AppContext{*backend->db_, config.envelope_key, {}, "", {}});
+    backend->app_.reset(new AppContext{*backend->db_, config.envelope_key, {}, "", {}, {}});
     backend->router_ = api::build_router();
     if (config.test_hooks) {
         api::register_bench_answer(backend->router_);

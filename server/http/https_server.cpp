@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string_view>
+#include <thread>
 
 #include "api_dispatch.h"
 #include "app_context.h"
@@ -117,6 +119,10 @@ void HttpsServer::install_handlers() {
     };
 
     auto api = timed([this](const httplib::Request& req, httplib::Response& res) {
+        if (options_.test_hooks) {
+            std::this_thread::sleep_for(app_.slow_rule.delay_for(
+                req.method, req.path.substr(std::string_view(kApiBase).size())));
+        }
         const std::int64_t now = options_.clock();
         IncomingRequest in{req.method,
                            req.path,

@@ -1,5 +1,7 @@
 #include "test_hooks.h"
 
+#include <chrono>
+
 #include "api/lead_view.h"
 #include "app_context.h"
 #include "json_bounded.h"
@@ -20,6 +22,9 @@ bool body_flag(const nlohmann::json& body, const char* name) {
     return it != body.end() && it->is_boolean() && it->get<bool>();
 }
 
+// Long enough for any scenario, short enough that a slip cannot hang a worker.
+constexpr std::int64_t kLongestHoldMs = 60000;
+
 }  // namespace
 
 std::pair<int, nlohmann::json> run_test_hook(AppContext& app, const std::string& method,
@@ -30,6 +35,16 @@ std::pair<int, nlohmann::json> run_test_hook(AppContext& app, const std::string&
         wire::parse_json(body_text_in.empty() ? std::string_view("{}") : body_text_in);
     if (body.is_discarded() || !body.is_object()) {
         return {400, {{"ok", false}, {"message", "bad json"}}};
+    }
+    if (method == "POST" && name == "slow") {
+        const auto ms = body.find("ms");
+        if (ms == body.end() || !ms->is_number_integer() || ms->get<std::int64_t>() < 0 ||
+            ms->get<std::int64_t>() > kLongestHoldMs) {
+            return {400, {{"ok", false}, {"message", "ms must be 0 to 60000"}}};
+        }
+        app.slow_rule.set(body_text(body, "method"), body_text(body, "path"),
+                          std::chrono::milliseconds(ms->get<std::int64_t>()));
+        return {200, {{"ok", true}}};
     }
     auto guard = app.db.lock();
     if (method == "GET" && name == "login-calls") {

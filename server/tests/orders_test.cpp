@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <future>
+
 #include "test_backend.h"
 
 namespace {
@@ -434,6 +437,44 @@ TEST_F(Orders, DriverRecommendationsAndSearch) {
     const auto found = client.get("/drivers/search", {{"q", "马国栋"}}, staff);
     ASSERT_EQ(found.body["items"].size(), 1u);
     EXPECT_EQ(found.body["items"][0]["name"], "马国栋");
+}
+
+TEST_F(Orders, SlowHookHoldsMatchingRequestsBeforeTheyTouchTheStore) {
+    const auto slow = [&](const std::string& body) {
+        const auto res = client.http().Post("/__test/slow", body, "application/json");
+        return res ? res->status : 0;
+    };
+    EXPECT_EQ(slow(R"({"method":"POST","path":"/orders/{id}/mark","ms":-1})"), 400);
+    EXPECT_EQ(slow(R"({"method":"POST","path":"/orders/{id}/mark","ms":60001})"), 400);
+    ASSERT_EQ(slow(R"({"method":"POST","path":"/orders/{id}/mark","ms":3000})"), 200);
+
+    const std::int64_t held = staff_order("order_following", "", "locked = 0");
+    const std::int64_t other =
+        staff_order("order_following", "", "locked = 0 AND id <> " + std::to_string(held));
+    auto held_client = backend.client();
+    auto lock = std::async(std::launch::async, [&] {
+        return held_client.post("/orders/" + std::to_string(held) + "/mark", {{"locked", true}},
+                                staff);
+    });
+    // Requests of another shape pass while the matching one is held, and the
+    // held one has changed nothing yet.
+    EXPECT_TRUE(post("/orders/" + std::to_string(other) + "/contacted",
+                     {{"nextContactAt", "2030-01-02 09:30"}})
+                    .ok());
+    EXPECT_EQ(order(held)["locked"], false);
+    EXPECT_EQ(lock.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_EQ(lock.get().body["order"]["locked"], true);
+    EXPECT_EQ(order(held)["locked"], true);
+
+    // Cleared, the same call goes through at once.
+    ASSERT_EQ(slow(R"({"method":"POST","path":"/orders/{id}/mark","ms":60000})"), 200);
+    ASSERT_EQ(slow(R"({"method":"POST","path":"/orders/{id}/mark","ms":0})"), 200);
+    auto unlock = std::async(std::launch::async, [&] {
+        return held_client.post("/orders/" + std::to_string(held) + "/mark", {{"locked", false}},
+                                staff);
+    });
+    ASSERT_EQ(unlock.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(unlock.get().body["order"]["locked"], false);
 }
 
 }  // namespace
