@@ -44,6 +44,7 @@ int run(int argc, char** argv) {
                              std::lock_guard lock(log_mutex);
                              std::cerr << line << "\n";
                          },
+                         {},
                          {}};
     auto backend = DemoBackend::open(std::move(config));
     if (!backend) {

@@ -27,7 +27,7 @@ struct BackendContext {
     std::function<std::int64_t()> clock = system_unix_seconds;
     // Benchmark mode: told the size of each whole answer as it arrives,
     // before it is opened. Runs on the network thread.
-    std::function<void(std::size_t bytes)> on_received;
+    std::function<void(std::size_t bytes)> on_received = nullptr;
 };
 
 struct ApiCall {
