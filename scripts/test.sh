@@ -48,6 +48,9 @@ cmake -S . -B "$VARNIK_SANITIZE_BUILD" -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$VARNIK_SANITIZE_BUILD" -j"$(nproc)" --target wire_tests host_tests server_tests fuzz_targets
 
 stage "native tests under sanitizers"
+# AddressSanitizer's frames are several times larger than the plain build's, so
+# printing a tree at the allowed 1,024 levels needs more than the default stack.
+ulimit -s 65536
 (cd "$VARNIK_SANITIZE_BUILD" && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)") \
   | tee "$VARNIK_SANITIZE_BUILD/ctest.log"
