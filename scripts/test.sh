@@ -49,15 +49,15 @@ cmake --build "$VARNIK_SANITIZE_BUILD" -j"$(nproc)" --target wire_tests host_tes
 
 stage "native tests under sanitizers"
 # AddressSanitizer's frames are several times larger than the plain build's, so
-# printing a tree at the allowed 1,024 levels needs more than the default stack.
-ulimit -s 65536
-(cd "$VARNIK_SANITIZE_BUILD" && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+# printing a tree at the allowed 1,024 levels needs more than the default stack
+# (raised for the sanitized programs only, not for the stages after them).
+(ulimit -s 65536 && cd "$VARNIK_SANITIZE_BUILD" && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)") \
   | tee "$VARNIK_SANITIZE_BUILD/ctest.log"
 sanitized_passed=$(grep -oP 'tests failed out of \K\d+' "$VARNIK_SANITIZE_BUILD/ctest.log" | tail -1)
 
 stage "fuzz targets (30 s each)"
-bash scripts/fuzz.sh 30 | tee "$VARNIK_SANITIZE_BUILD/fuzz.log"
+(ulimit -s 65536 && bash scripts/fuzz.sh 30) | tee "$VARNIK_SANITIZE_BUILD/fuzz.log"
 fuzz_passed=$(grep -c 'no crash$' "$VARNIK_SANITIZE_BUILD/fuzz.log")
 
 stage "Windows cross-build (mingw-w64)"

@@ -8,6 +8,17 @@ export function formFromContact(contact: Contact): ContactForm {
   return { name: contact.name, phone: contact.phone, plate: contact.plate, note: contact.note };
 }
 
+/**
+ * The form once a fresher copy of the contact arrives: the fields edited since `opened` keep what
+ * was typed, the others take the fresh values.
+ */
+export function rebaseForm(opened: ContactForm, edited: ContactForm, fresh: Contact): ContactForm {
+  const next = formFromContact(fresh);
+  for (const field of Object.keys(next) as (keyof ContactForm)[])
+    if (edited[field] !== opened[field]) next[field] = edited[field];
+  return next;
+}
+
 /** The update body: all four fields trimmed (a shipper's stored plate goes back unchanged). */
 export function contactUpdateBody(id: number, form: ContactForm, deviceId: string) {
   return {

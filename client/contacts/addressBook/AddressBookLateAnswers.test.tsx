@@ -24,7 +24,7 @@ function serve(): HeldAnswers {
       items: (args.query as { kind: string }).kind === "driver" ? [MA, MA] : [WANG, LI, WANG],
     }),
     "POST /contacts/detail": (args) => ({
-      item: (args.body as { id: number }).id === 2 ? LI : WANG,
+      item: (args.body as { id: number }).id === 2 ? LI : { ...WANG, note: "老客户" },
     }),
     "POST /contacts/update": () => ({ message: "已保存" }),
     "POST /contacts/follow-ups": () => ({ followUps: [{ id: 3, content: "明天再打" }] }),
@@ -139,6 +139,18 @@ describe("address book with late answers", () => {
     expect(screen.getByLabelText("预约时间")).toHaveValue("");
     expect(screen.getByRole("button", { name: "保存跟进" })).toBeDisabled();
     expect(screen.getByRole("button", { name: "记下预约" })).toBeDisabled();
+  });
+
+  it("keeps a field typed while the detail was on its way and takes the others from it", async () => {
+    const { host } = await renderBook();
+    await openContact("李经理");
+    host.hold("POST /contacts/detail");
+    fireEvent.click(screen.getAllByRole("button", { name: /王老板/ })[0]);
+    await waitFor(() => expect(heading()).toBe("王老板"));
+    fireEvent.change(screen.getByLabelText("姓名"), { target: { value: "王老板（城东）" } });
+    await host.release("POST /contacts/detail");
+    await waitFor(() => expect(screen.getByLabelText("备注")).toHaveValue("老客户"));
+    expect(screen.getByLabelText("姓名")).toHaveValue("王老板（城东）");
   });
 
   it.each([

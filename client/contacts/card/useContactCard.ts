@@ -3,7 +3,7 @@ import { useLatestLoad } from "../../core/screen/hooks";
 import type { Appointment } from "../appointments/appointment";
 import type { Contact } from "../contact";
 import { postWithDevice } from "../contactApi";
-import { formFromContact, type ContactForm } from "../contactCard";
+import { formFromContact, rebaseForm, type ContactForm } from "../contactCard";
 import { readContactDetail, type ContactFollowUp, type PhoneChange } from "../contactDetail";
 
 export type CardState = {
@@ -37,18 +37,19 @@ export function useContactCard(first: Contact) {
   const open = useCallback(
     (contact: Contact) => {
       setOpenings((n) => n + 1);
-      setState((s) => ({ ...s, contact, form: formFromContact(contact) }));
+      const opened = formFromContact(contact);
+      setState((s) => ({ ...s, contact, form: opened }));
       return start(() => postWithDevice("/contacts/detail", { id: contact.id }), {
         done: (answer) => {
           const detail = readContactDetail(answer);
           const fresh = detail.item ?? contact;
-          setState({
+          setState((s) => ({
             contact: fresh,
-            form: formFromContact(fresh),
+            form: rebaseForm(opened, s.form, fresh),
             phoneChange: detail.phoneChange,
             followUps: detail.followUps,
             appointments: detail.appointments,
-          });
+          }));
         },
       });
     },

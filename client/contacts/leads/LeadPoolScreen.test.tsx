@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { callsOf, fakeHost, makeSession } from "../../core/testing/fakeHost";
 import { DEFAULT_LEAD_START, type LeadStart } from "./leadStart";
 import { LeadPoolScreen } from "./LeadPoolScreen";
@@ -249,7 +249,9 @@ describe("lead pool screen", () => {
     expect(within(pane).getByRole("heading")).toHaveTextContent("货主2");
     expect(row("货主2").closest("button")).toHaveAttribute("aria-current", "true");
     fireEvent.click(row("货主1"));
-    expect(within(screen.getByRole("article")).getByRole("heading")).toHaveTextContent("货主1");
+    await waitFor(() =>
+      expect(within(screen.getByRole("article")).getByRole("heading")).toHaveTextContent("货主1"),
+    );
   });
 
   it("says 选择一条线索 when the selected lead is not in the list", async () => {
