@@ -61,6 +61,10 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         case WM_SIZE:
             report_size(window, wparam);
             return 0;
+        case WM_CTLCOLORSTATIC:
+            // Text shown in the window sits on the window's own background.
+            SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         case WM_DESTROY:
             RemovePropW(window, kMinimisedProperty);
             PostQuitMessage(0);

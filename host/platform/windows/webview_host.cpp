@@ -112,6 +112,9 @@ void WebViewHost::watch_page() {
             args->get_Uri(&uri);
             const std::string url = take_text(uri);
             const auto origin = std::string(kPageOrigin) + "/";
+            if (url.starts_with("blob:" + origin)) {
+                return S_OK;  // a file the page offers for download
+            }
             if (!url.starts_with(origin)) {
                 args->put_Cancel(TRUE);
                 return S_OK;
