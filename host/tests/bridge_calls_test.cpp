@@ -65,7 +65,7 @@ class BridgeCallsTest : public ::testing::Test {
               fixture_.state(), workers_, kOrigin,
               BridgePlatform{[this](std::function<void()> task) { ui_.post(std::move(task)); },
                              [this](const std::string& name, const std::string& contents,
-                                    std::function<void(const Reply&)> done) {
+                                    const std::function<void(const Reply&)>& done) {
                                  saved_ = name + "|" + contents;
                                  done(nlohmann::json(true));
                              }})) {}
