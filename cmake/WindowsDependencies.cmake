@@ -17,3 +17,18 @@ if(BUILD_TESTING)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
 endif()
+
+# WebView2's SDK header, restored by scripts/windows-build.sh with the .NET
+# SDK (cmake/webview2). Its loader is not used (host/platform/windows/
+# webview_runtime.cpp says why).
+set(VARNIK_WEBVIEW2_INCLUDE_DIR "" CACHE PATH "The restored WebView2 SDK's include folder")
+if(NOT EXISTS "${VARNIK_WEBVIEW2_INCLUDE_DIR}/WebView2.h")
+  message(FATAL_ERROR "VARNIK_WEBVIEW2_INCLUDE_DIR must name the WebView2 SDK's include folder")
+endif()
+# The header asks for EventToken.h, which mingw-w64 spells eventtoken.h.
+set(_webview2_shim "${CMAKE_BINARY_DIR}/third_party/webview2-shim")
+file(MAKE_DIRECTORY "${_webview2_shim}")
+file(WRITE "${_webview2_shim}/EventToken.h" "#include <eventtoken.h>\n")
+add_library(varnik_webview2_sdk INTERFACE)
+target_include_directories(varnik_webview2_sdk SYSTEM INTERFACE "${_webview2_shim}"
+  "${VARNIK_WEBVIEW2_INCLUDE_DIR}")

@@ -57,6 +57,9 @@ until grep -q '^$' "$VARNIK_TEST_FAULT_PEERS_FILE"; do
   sleep 0.1
 done
 
+# The page script that gives the page its host handler over WebView2.
+node --test --test-reporter=dot "$VARNIK_ROOT/host/platform/windows/tests/page_script_test.mjs"
+
 programs=(wire/wire_tests.exe host/tests/host_tests.exe host/platform/windows/windows_layer_tests.exe
   host/platform/windows/windows_network_tests.exe)
 # The executable itself, run last; with arguments, only the test programs named.

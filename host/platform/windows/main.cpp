@@ -3,82 +3,38 @@
 
 #include <objbase.h>
 
+#include <optional>
 #include <string>
 
 #include "build_settings.h"
-#include "core/app_description.h"
+#include "core/assets.h"
 #include "core/device_profile.h"
 #include "core/host_commands.h"
+#include "core/worker_pool.h"
 #include "data_folder.h"
 #include "hostname.h"
+#include "main_window.h"
+#include "runtime_missing.h"
 #include "single_instance.h"
 #include "token_keys.h"
+#include "ui_thread.h"
 #include "update_platform.h"
 #include "update_settings.h"
+#include "webview_host.h"
 
 namespace {
 
-int scaled(int logical, UINT dpi) { return MulDiv(logical, static_cast<int>(dpi), 96); }
-
-LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == varnik::show_again_message()) {
-        varnik::bring_back(window);
-        return 0;
-    }
-    switch (message) {
-        case WM_GETMINMAXINFO: {
-            const UINT dpi = GetDpiForWindow(window);
-            auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-            limits->ptMinTrackSize = {scaled(varnik::app::kWindowMinWidth, dpi),
-                                      scaled(varnik::app::kWindowMinHeight, dpi)};
-            return 0;
-        }
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
-        default:
-            return DefWindowProcW(window, message, wparam, lparam);
-    }
-}
+constexpr std::size_t kWorkerThreads = 4;
 
 int fail_start(const wchar_t* message) {
     MessageBoxW(nullptr, message, L"VarnikCRM", MB_OK | MB_ICONERROR);
     return 1;
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    const varnik::SingleInstance guard;
-    if (!guard.first()) {
-        varnik::SingleInstance::hand_over();
-        return 0;
-    }
-    if (varnik::build_settings::kBackendOrigin.empty() ||
-        !varnik::build_settings::kHasEnvelopeKey) {
-        return fail_start(L"built without VARNIK_BACKEND_ORIGIN or VARNIK_ENVELOPE_KEY_FILE");
-    }
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    // The save dialog is a COM object of this (the window's) thread.
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-        return fail_start(L"COM unavailable");
-    }
-
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = window_proc;
-    window_class.hInstance = instance;
-    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    window_class.lpszClassName = varnik::kMainWindowClass;
-    RegisterClassExW(&window_class);
-
-    const UINT dpi = GetDpiForSystem();
-    HWND window = CreateWindowExW(
-        0, varnik::kMainWindowClass, L"VarnikCRM", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-        CW_USEDEFAULT, scaled(varnik::app::kWindowWidth, dpi),
-        scaled(varnik::app::kWindowHeight, dpi), nullptr, nullptr, instance, nullptr);
+// The window and everything it uses, all released before COM ends.
+int run(HINSTANCE instance, int show) {
+    varnik::UiThread ui;
+    HWND window = varnik::create_main_window(instance);
     if (window == nullptr) {
         return 1;
     }
@@ -101,19 +57,58 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
                             tokens};
     const varnik::UpdateSettings update = varnik::windows_update_settings();
     state.update = &update;
-    // Progress reaches the page once the web view's bridge is in place.
-    const varnik::UpdateEnvironment update_environment =
-        varnik::windows_update_environment(window, data_folder, [](int) {});
+    varnik::WorkerPool workers(kWorkerThreads);
+
+    const varnik::AssetTable assets(varnik::embedded_assets());
+    varnik::WebViewHost view(window, assets, state, workers, ui.poster());
+    const varnik::UpdateEnvironment update_environment = varnik::windows_update_environment(
+        window, data_folder, [post = ui.poster(), &view](int percent) {
+            post([&view, percent] { view.emit("update-progress", percent); });
+        });
     state.update_environment = &update_environment;
 
+    std::optional<varnik::RuntimeMissingNotice> notice;
+    const auto show_notice = [&notice, window] {
+        if (!notice) {
+            notice.emplace(window);
+            varnik::set_window_content(window, &*notice);
+        }
+    };
+    varnik::set_window_content(window, &view);
     ShowWindow(window, show);
     UpdateWindow(window);
+    if (!view.start(data_folder, show_notice)) {
+        show_notice();
+    }
+
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    ui.close();
     client.value()->cancel_all();
-    CoUninitialize();
     return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    const varnik::SingleInstance guard;
+    if (!guard.first()) {
+        varnik::SingleInstance::hand_over();
+        return 0;
+    }
+    if (varnik::build_settings::kBackendOrigin.empty() ||
+        !varnik::build_settings::kHasEnvelopeKey) {
+        return fail_start(L"built without VARNIK_BACKEND_ORIGIN or VARNIK_ENVELOPE_KEY_FILE");
+    }
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // WebView2 and the save dialog are COM objects of this (the window's) thread.
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        return fail_start(L"COM unavailable");
+    }
+    const int code = run(instance, show);
+    CoUninitialize();
+    return code;
 }

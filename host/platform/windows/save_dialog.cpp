@@ -4,25 +4,12 @@
 
 #include <shobjidl.h>
 
+#include "com_ref.h"
 #include "file_contents.h"
 #include "services/wide_text.h"
 
 namespace varnik {
 namespace {
-
-// Releases one COM interface.
-template <typename T>
-struct ComRef {
-    T* value = nullptr;
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() {
-        if (value != nullptr) {
-            value->Release();
-        }
-    }
-};
 
 // The chosen path; empty when cancelled, nothing when the dialog failed.
 std::optional<std::wstring> chosen_path(const std::string& default_name) {

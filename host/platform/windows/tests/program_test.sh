@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program itself under wine, inside the X display of the caller:
-# its window appears with its title, and a second start hands over to it and
-# exits, leaving one process. (Without a window manager Xvfb cannot minimise
+# its window appears with its title, keeps its minimum size and, as wine has
+# no WebView2 runtime, says so in Chinese (checked from outside by
+# windows_window_probe.exe); a second start hands over to it and exits,
+# leaving one process. (Without a window manager Xvfb cannot minimise
 # the window, so its coming back is not observable here.)
 set -euo pipefail
 program="$1"
@@ -20,6 +22,10 @@ for _ in $(seq 1 150); do
   sleep 0.2
 done
 [[ -n $window ]] || fail "no window titled VarnikCRM"
+checks=$((checks + 1))
+
+timeout 60 wine "$(dirname "$program")/windows_window_probe.exe" --gtest_brief=1 \
+  || fail "the window probe failed"
 checks=$((checks + 1))
 
 timeout 60 wine "$program" || fail "the second start did not end by itself"
