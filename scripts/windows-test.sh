@@ -46,15 +46,21 @@ export VARNIK_TEST_DEMO_ORIGIN="$(grep -m1 "^https://" "$peers/demo-backend.log"
 export VARNIK_TEST_DEMO_CA_FILE="$peers/peer.pem"
 export VARNIK_TEST_DEMO_KEY_FILE="$VARNIK_ROOT/dev/envelope.key"
 
-# The answer faults of the native tests, one port each, listed before an
-# empty line.
+# The answer faults and the update download faults of the native tests, one
+# port each, listed before an empty line.
 export VARNIK_TEST_FAULT_PEERS_FILE="$peers/fault-peers.jsonl"
 "$VARNIK_BUILD/host/tests/varnik-fault-peers" > "$VARNIK_TEST_FAULT_PEERS_FILE" &
 faults=$!
 trap 'kill "$peer" "$backend" "$faults" 2>/dev/null || true' EXIT
-until grep -q '^$' "$VARNIK_TEST_FAULT_PEERS_FILE"; do
-  kill -0 "$faults" 2>/dev/null || exit 1
-  sleep 0.1
+export VARNIK_TEST_UPDATE_PEERS_FILE="$peers/update-peers.jsonl"
+"$VARNIK_BUILD/host/tests/varnik-update-peers" > "$VARNIK_TEST_UPDATE_PEERS_FILE" &
+updates=$!
+trap 'kill "$peer" "$backend" "$faults" "$updates" 2>/dev/null || true' EXIT
+for listed in "$VARNIK_TEST_FAULT_PEERS_FILE:$faults" "$VARNIK_TEST_UPDATE_PEERS_FILE:$updates"; do
+  until grep -q '^$' "${listed%:*}"; do
+    kill -0 "${listed##*:}" 2>/dev/null || exit 1
+    sleep 0.1
+  done
 done
 
 # The page script that gives the page its host handler over WebView2.

@@ -1,8 +1,6 @@
 #include "core/update_service.h"
 
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <system_error>
 
 #include "core/update_progress.h"
@@ -35,11 +33,6 @@ void remove_quietly(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // Everything the streaming callbacks decide, read back after the transfer.
 struct Download {
     Download(const UpdateSettings& s, const UpdateEnvironment& e) : settings(s), environment(e) {}
@@ -47,7 +40,9 @@ struct Download {
     const UpdateSettings& settings;
     const UpdateEnvironment& environment;
     fs::path partial;
-    File file;
+    // Opened from the path itself, not from narrow text: Windows would read
+    // that in the user's code page, and the data folder may hold any letter.
+    std::ofstream file;
     std::optional<DownloadProgress> progress;
     Sha256Stream digest;
     std::uint64_t count = 0;
@@ -71,8 +66,8 @@ struct Download {
         }
         partial = *folder / "updates" / "varnik-desktop.exe.part";
         remove_quietly(partial);
-        file.reset(std::fopen(partial.string().c_str(), "wb"));
-        if (!file) {
+        file.open(partial, std::ios::binary | std::ios::trunc);
+        if (!file.is_open()) {
             refusal = kDownloadFailed;
             return false;
         }
@@ -87,7 +82,7 @@ struct Download {
             refusal = kInvalidPackage;
             return false;
         }
-        if (std::fwrite(chunk.data(), 1, chunk.size(), file.get()) != chunk.size()) {
+        if (!file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()))) {
             refusal = kDownloadFailed;
             return false;
         }
@@ -133,7 +128,7 @@ Done download_and_install(const UpdateSettings& settings, const UpdateEnvironmen
         [&download](std::string_view chunk) { return download.on_chunk(chunk); }};
     const auto transfer = update_get(settings.client, url, {"cache-control: no-cache"}, stream);
     const auto refuse = [&download](std::string_view text) {
-        download.file.reset();
+        download.file.close();
         if (!download.partial.empty()) {
             remove_quietly(download.partial);
         }
@@ -142,10 +137,13 @@ Done download_and_install(const UpdateSettings& settings, const UpdateEnvironmen
     if (transfer != UpdateTransfer::kComplete) {
         return refuse(download.refusal.value_or(kDownloadFailed));
     }
-    if (std::fflush(download.file.get()) != 0) {
+    if (!download.file.flush()) {
         return refuse(kDownloadFailed);
     }
-    download.file.reset();
+    download.file.close();
+    if (!download.file) {
+        return refuse(kDownloadFailed);
+    }
     if (download.count < kMinUpdateBytes || !environment.looks_executable(download.head) ||
         !verify_update_signature(*settings.public_key, version.code, download.digest.finish(),
                                  version.signature)) {

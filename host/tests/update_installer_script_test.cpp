@@ -100,6 +100,8 @@ TEST(InstallerCommand, PutsTheArgumentsOnTheLineExactlyAsWritten) {
 
     EXPECT_EQ(windows_folder(nullptr), "C:\\Windows");
     EXPECT_EQ(windows_folder("E:\\WIN"), "E:\\WIN");
+    // Set but empty is not "not set": the empty folder is refused below.
+    EXPECT_EQ(windows_folder(""), "");
 
     for (const auto& [folder, script] :
          std::vector<std::pair<std::string, std::string>>{{"", "C:\\t.ps1"},

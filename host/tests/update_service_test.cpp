@@ -1,8 +1,6 @@
 #include "core/update_service.h"
 
 #include <gtest/gtest.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,63 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "base64.h"
 #include "core/update_installer_script.h"
 #include "tls_test_server.h"
-#include "update_signer.h"
+#include "update_faults.h"
 
 namespace varnik {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kVersionPath = "/qxupdate/desktop-version.txt";
-constexpr const char* kProgramPath = "/qxupdate/varnik-desktop.exe";
-
-using KeyPair = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
-
-KeyPair make_key() { return {EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"), &EVP_PKEY_free}; }
-
-UpdatePublicKey public_half(EVP_PKEY* key) {
-    // The uncompressed point: 0x04, then X and Y.
-    std::array<unsigned char, 65> point{};
-    std::size_t length = 0;
-    EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, point.data(), point.size(),
-                                    &length);
-    UpdatePublicKey raw{};
-    std::copy(point.begin() + 1, point.end(), raw.begin());
-    return raw;
-}
-
-std::string sign(EVP_PKEY* key, std::uint32_t code, const std::string& program) {
-    Sha256Stream digest;
-    digest.add(program);
-    const auto signature = sign_p256_sha256(key, update_signed_message(code, digest.finish()));
-    return signature ? wire::base64_encode(signature->data(), signature->size()) : std::string();
-}
-
-std::string program_of(std::size_t size, const std::string& head = "MZ") {
-    std::string bytes(size, '\x5A');
-    bytes.replace(0, std::min(head.size(), size), head.substr(0, size));
-    return bytes;
-}
-
-void serve_bytes(httplib::Response& response, const std::string& bytes) {
-    response.set_content(bytes, "application/octet-stream");
-}
-
-// Streams `bytes` without a stated length, in 1 MiB chunks.
-void serve_chunked(httplib::Response& response, const std::shared_ptr<const std::string>& bytes) {
-    response.set_chunked_content_provider(
-        "application/octet-stream", [bytes](std::size_t offset, httplib::DataSink& sink) {
-            if (offset >= bytes->size()) {
-                sink.done();
-                return true;
-            }
-            const auto size = std::min<std::size_t>(1 << 20, bytes->size() - offset);
-            return sink.write(bytes->data() + offset, size);
-        });
-}
+using test::kProgramPath;
+using test::kVersionPath;
+using test::program_of;
+using test::serve_bytes;
+using test::serve_chunked;
 
 class UpdateServiceTest : public ::testing::Test {
   protected:
@@ -82,7 +36,7 @@ class UpdateServiceTest : public ::testing::Test {
         std::ofstream(program()) << "old program";
         settings_.origin = server_.origin();
         settings_.host = "127.0.0.1";
-        settings_.public_key = public_half(key_.get());
+        settings_.public_key = test::public_half(key_.get());
         settings_.client.extra_ca_pem = server_.certificate_pem();
         settings_.local_code = 7;
         settings_.local_name = "0.1.6";
@@ -120,8 +74,7 @@ class UpdateServiceTest : public ::testing::Test {
 
     std::string signed_file(std::uint32_t code, const std::string& bytes,
                             const std::string& flag = "0") {
-        return std::to_string(code) + "\n0.1.7\n" + flag + "\n" + sign(key_.get(), code, bytes) +
-               "\n";
+        return test::signed_version_file(key_.get(), code, bytes, flag);
     }
 
     std::vector<int> events() {
@@ -142,7 +95,7 @@ class UpdateServiceTest : public ::testing::Test {
     }
 
     test::TlsTestServer server_;
-    KeyPair key_ = make_key();
+    test::KeyPair key_ = test::make_update_key();
     fs::path root_;
     UpdateSettings settings_;
     UpdateEnvironment environment_;
@@ -254,65 +207,23 @@ TEST_F(UpdateServiceTest, WithoutALengthOnlyZeroAndHundredAreSent) {
     EXPECT_EQ(events(), (std::vector<int>{0, 100}));
 }
 
-TEST_F(UpdateServiceTest, RefusesAndLeavesNothingBehind) {
-    const auto good = program_of(1048576);
-    const auto good_file = signed_file(8, good);
-    const auto serve = [](const std::string& bytes) {
-        return [bytes](httplib::Response& r) { serve_bytes(r, bytes); };
-    };
-    struct Case {
-        const char* name;
-        std::string version_file;
-        std::function<void(httplib::Response&)> program;
-        std::string text;
-    };
-    const auto short_program = program_of(1048575);
-    const auto elf = program_of(1048576,
-                                "\x7F"
-                                "ELF");
-    const Case cases[] = {
-        {"version file invalid", "abc\n", serve(good), "下载失败，请稍后重试"},
-        {"not newer", signed_file(7, good), serve(good), "已是最新版本"},
-        {"missing signature", "8\n0.1.7\n0\n", serve(good), "安装包无效，已取消"},
-        {"bad signature", "8\n0.1.7\n0\n" + sign(key_.get(), 8, short_program) + "\n", serve(good),
-         "安装包无效，已取消"},
-        {"replayed older signature", "9\n0.1.8\n0\n" + sign(key_.get(), 8, good) + "\n",
-         serve(good), "安装包无效，已取消"},
-        {"one byte short of 1 MiB", signed_file(8, short_program), serve(short_program),
-         "安装包无效，已取消"},
-        {"not an executable", signed_file(8, elf), serve(elf), "安装包无效，已取消"},
-        {"301 not followed", good_file,
-         [](httplib::Response& r) { r.set_redirect("/elsewhere", 301); }, "下载失败，请稍后重试"},
-        {"302 not followed", good_file,
-         [](httplib::Response& r) { r.set_redirect("/elsewhere", 302); }, "下载失败，请稍后重试"},
-        {"server error", good_file, [](httplib::Response& r) { r.status = 503; },
-         "下载失败，请稍后重试"},
-        {"too large by header", good_file,
-         [](httplib::Response& r) {
-             r.set_content_provider(kMaxUpdateBytes + 1, "application/octet-stream",
-                                    [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                        static const std::string block(1 << 16, 'M');
-                                        return sink.write(block.data(), block.size());
-                                    });
-         },
-         "安装包无效，已取消"},
-        {"interrupted body", good_file,
-         [good](httplib::Response& r) {
-             r.set_content_provider(
-                 good.size() * 2, "application/octet-stream",
-                 [good](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                     if (offset >= good.size()) {
-                         return false;
-                     }
-                     return sink.write(good.data(), good.size());
-                 });
-         },
-         "下载失败，请稍后重试"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        offer(c.version_file, c.program);
-        expect_refused(install_app_update(settings_, environment_, running_), c.text);
+TEST_F(UpdateServiceTest, EachUpdateFaultEndsWithItsTextAndLeavesNothingBehind) {
+    for (const auto& fault : test::update_faults(key_.get())) {
+        SCOPED_TRACE(fault.name);
+        server_.respond([fault](const httplib::Request& request, httplib::Response& response) {
+            test::serve_update(fault, request, response);
+        });
+        const auto result = install_app_update(settings_, environment_, running_);
+        if (fault.text.empty()) {
+            ASSERT_TRUE(result.ok()) << result.error();
+            ASSERT_EQ(installed_.size(), 1U);
+            EXPECT_EQ(fs::file_size(installed_[0].second), kMinUpdateBytes);
+            installed_.clear();
+            running_ = false;
+            fs::remove_all(updates());
+            continue;
+        }
+        expect_refused(result, fault.text);
     }
 }
 
@@ -335,12 +246,6 @@ TEST_F(UpdateServiceTest, AVersionFilePastItsCapIsUnreadable) {
         [endless](const httplib::Request&, httplib::Response& r) { serve_chunked(r, endless); });
     EXPECT_FALSE(check_app_update(settings_, environment_).ok());
     expect_refused(install_app_update(settings_, environment_, running_), "下载失败，请稍后重试");
-}
-
-TEST_F(UpdateServiceTest, RefusesAStreamLargerThanTheLimit) {
-    const auto bytes = std::make_shared<const std::string>(program_of(kMaxUpdateBytes + 1));
-    offer(signed_file(8, *bytes), [bytes](httplib::Response& r) { serve_chunked(r, bytes); });
-    expect_refused(install_app_update(settings_, environment_, running_), "安装包无效，已取消");
 }
 
 TEST_F(UpdateServiceTest, RefusesWithoutAKeyASecondRunAndAReadOnlyFolder) {

@@ -37,14 +37,17 @@ std::optional<std::string> cleaned(const fs::path& path) {
     return clean_path(text);
 }
 
-std::string environment_text(const wchar_t* name) {
-    std::vector<wchar_t> value(MAX_PATH);
-    const DWORD length =
-        GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
-    if (length == 0 || length >= value.size()) {
-        return {};
+// Nothing when the variable is not set; set but empty is an empty text.
+std::optional<std::string> environment_text(const wchar_t* name) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0) {
+        return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? std::nullopt
+                                                        : std::optional<std::string>("");
     }
-    return from_wide(std::wstring_view(value.data(), length));
+    std::vector<wchar_t> value(size);
+    const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+    return from_wide(std::wstring_view(value.data(), length < size ? length : 0));
 }
 
 }  // namespace
@@ -57,8 +60,8 @@ InstallerPlaces installer_places() {
     if (length > 0 && length <= MAX_PATH) {
         places.temporary_folder = fs::path(std::wstring(temporary, length));
     }
-    const std::string root = environment_text(L"SystemRoot");
-    places.windows_folder = windows_folder(root.empty() ? nullptr : root.c_str());
+    const auto root = environment_text(L"SystemRoot");
+    places.windows_folder = windows_folder(root ? root->c_str() : nullptr);
     return places;
 }
 

@@ -36,14 +36,19 @@ UpdateTransfer update_get(const UpdateClientOptions& options, const std::string&
     if (!stream.on_answer(answer)) {
         return UpdateTransfer::kStoppedByReceiver;
     }
+    std::uint64_t received = 0;
     for (;;) {
         const auto chunk = request->read();
         if (!chunk) {
             return UpdateTransfer::kFailed;
         }
         if (chunk->empty()) {
-            return UpdateTransfer::kComplete;
+            // A connection closed before the announced length is a cut body,
+            // not the end of one.
+            return answer.content_length.value_or(received) == received ? UpdateTransfer::kComplete
+                                                                        : UpdateTransfer::kFailed;
         }
+        received += chunk->size();
         if (!stream.on_chunk(*chunk)) {
             return UpdateTransfer::kStoppedByReceiver;
         }

@@ -68,6 +68,7 @@ std::optional<WinHttpRequest> WinHttpRequest::open(HINTERNET session, std::strin
         return std::nullopt;
     }
     state.request.store(handle);
+    state.deadline = DeadlineWatch::shared().watch(options.deadline, [&state] { state.close(); });
     if (!options.follow_redirects) {
         DWORD feature = WINHTTP_DISABLE_REDIRECTS;
         WinHttpSetOption(handle, WINHTTP_OPTION_DISABLE_FEATURE, &feature, sizeof feature);
@@ -86,6 +87,13 @@ std::optional<WinHttpRequest> WinHttpRequest::open(HINTERNET session, std::strin
         }
     }
     return request;
+}
+
+WinHttpRequest::State::~State() {
+    if (deadline) {
+        DeadlineWatch::shared().forget(*deadline);
+    }
+    close();
 }
 
 void WinHttpRequest::State::close() {
@@ -114,7 +122,11 @@ bool WinHttpRequest::bound_next_step() const {
         return false;
     }
     const int connect = std::min(left, static_cast<int>(options_.connect_limit.count()));
-    return WinHttpSetTimeouts(request(), left, connect, left, left) != FALSE;
+    // The wait for the answer's head has a limit of its own, which
+    // WinHttpSetTimeouts does not set on every WinHTTP.
+    auto head = static_cast<DWORD>(left);
+    return WinHttpSetTimeouts(request(), left, connect, left, left) &&
+           WinHttpSetOption(request(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &head, sizeof head);
 }
 
 bool WinHttpRequest::send(const std::vector<HttpHeader>& headers,

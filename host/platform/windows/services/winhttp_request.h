@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/backend_client.h"
+#include "services/deadline_watch.h"
 #include "services/winhttp_trust.h"
 
 namespace varnik {
@@ -52,7 +53,8 @@ class WinHttpHandle {
 WinHttpHandle open_winhttp_session();
 
 // One synchronous HTTPS request. Every blocking step is bounded by the time
-// left until the deadline.
+// left until the deadline, and the handle is closed when the deadline comes,
+// which ends whatever step the request still waits in.
 class WinHttpRequest {
   public:
     struct Options {
@@ -92,11 +94,12 @@ class WinHttpRequest {
         std::wstring host;
         const WinHttpTrust* trust = nullptr;
         std::atomic<bool> refused{false};
+        std::optional<DeadlineWatch::Ticket> deadline;
 
         State() = default;
         State(const State&) = delete;
         State& operator=(const State&) = delete;
-        ~State() { close(); }
+        ~State();
         void close();
     };
 

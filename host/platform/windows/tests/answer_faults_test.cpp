@@ -56,10 +56,8 @@ bool under_wine() {
 }
 
 // What wine's WinHTTP does differently from Windows', measured here: it
-// applies no receive time limit to a silent server, and takes a status line
-// followed by a cut header as a complete answer.
-const std::set<std::string> kWineDiffers = {"silent until the time limit", "headers never ended",
-                                            "cut inside the headers"};
+// takes a status line followed by a cut header as a complete answer.
+const std::set<std::string> kWineDiffers = {"cut inside the headers"};
 
 TEST(WindowsAnswerFaults, EachFaultGivesTheDocumentedText) {
     const auto peers = fault_peers();

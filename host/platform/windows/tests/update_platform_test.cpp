@@ -78,6 +78,43 @@ TEST_F(WindowsInstaller, RefusesPathsAndReportsEachFailureWithItsText) {
     EXPECT_EQ(install("C:\\Varnik\\varnik.exe").error(), "无法准备更新");
 }
 
+// The Windows folder comes from "SystemRoot" as this process sees it at the
+// moment of the install; restored whatever the test does.
+class SystemRootVariable : public WindowsInstaller {
+  protected:
+    void SetUp() override {
+        WindowsInstaller::SetUp();
+        const DWORD size = GetEnvironmentVariableW(L"SystemRoot", nullptr, 0);
+        saved_.resize(size);
+        GetEnvironmentVariableW(L"SystemRoot", saved_.data(), size);
+        saved_.resize(size == 0 ? 0 : size - 1);
+    }
+    void TearDown() override { SetEnvironmentVariableW(L"SystemRoot", saved_.c_str()); }
+
+    std::wstring saved_;
+};
+
+TEST_F(SystemRootVariable, AnEmptyValueIsAnInvalidPathAndAMissingOneTheDefaultFolder) {
+    ASSERT_FALSE(saved_.empty());
+    ASSERT_TRUE(SetEnvironmentVariableW(L"SystemRoot", L""));
+    places_ = installer_places();
+    places_.temporary_folder = temporary_;
+    EXPECT_EQ(places_.windows_folder, "");
+    EXPECT_EQ(install("C:\\Varnik\\varnik.exe").error(), "路径无效");
+    EXPECT_TRUE(started_.empty());
+
+    ASSERT_TRUE(SetEnvironmentVariableW(L"SystemRoot", nullptr));
+    places_ = installer_places();
+    places_.temporary_folder = temporary_;
+    EXPECT_EQ(places_.windows_folder, "C:\\Windows");
+    ASSERT_TRUE(install("C:\\Varnik\\varnik.exe").ok());
+    ASSERT_EQ(started_.size(), 1U);
+    EXPECT_EQ(started_[0].folder, L"C:\\Windows");
+
+    ASSERT_TRUE(SetEnvironmentVariableW(L"SystemRoot", L"D:\\WinRoot"));
+    EXPECT_EQ(installer_places().windows_folder, "D:\\WinRoot");
+}
+
 TEST(WindowsUpdateEnvironment, KnowsItsOwnProgramAndPeExecutables) {
     const auto environment = windows_update_environment(nullptr, std::nullopt, [](int) {});
     const auto program = environment.executable_path();
