@@ -262,10 +262,8 @@ export function OrderDetail(props: OrderDetailProps) {
           order={order}
           seed={seed}
           onClose={closeDialog}
-          onDone={() => {
-            closeDialog();
-            void onChanged();
-          }}
+          onDone={closeDialog}
+          onChanged={onChanged}
         />
       )}
       {dialog === "deal" && (
