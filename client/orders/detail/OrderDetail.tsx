@@ -233,6 +233,7 @@ export function OrderDetail(props: OrderDetailProps) {
           noteText={noteText}
           onNoteText={setNoteText}
           busy={busy}
+          isRunning={orderAction.isRunning}
           onSaveFollowUp={() =>
             run("已写入跟进", followUpRequest(order, followText), () => setFollowText(""))
           }
