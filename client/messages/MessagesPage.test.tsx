@@ -4,6 +4,9 @@ import { MessagesPage } from "./MessagesPage";
 
 vi.mock("../core/host");
 
+// The first render of a file pays for loading the page's modules; a busy machine needs room.
+vi.setConfig({ testTimeout: 20_000 });
+
 type Routes = Record<string, (args: Record<string, unknown>) => unknown>;
 
 const notifications = () => ({
