@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import { useEffect } from "react";
 import { apiCalls, fakeHost, makeSession } from "../core/testing/fakeHost";
 import { AppShell } from "./AppShell";
@@ -23,12 +23,6 @@ vi.mock("../contacts/appointments/AppointmentDuePopup", () => ({
   AppointmentDuePopup: () => <p>预约到期弹窗</p>,
 }));
 
-async function settle() {
-  await act(async () => {
-    for (let i = 0; i < 5; i++) await new Promise((resolve) => setTimeout(resolve, 0));
-  });
-}
-
 afterEach(() => vi.clearAllMocks());
 
 describe("the start-up popup chain", () => {
@@ -45,8 +39,7 @@ describe("the start-up popup chain", () => {
     const { unmount } = render(
       <AppShell session={makeSession()} onSession={vi.fn()} onLogout={vi.fn()} />,
     );
-    await settle();
-    expect(screen.getByRole("dialog", { name: "公告" })).toBeInTheDocument();
+    expect(await screen.findByRole("dialog", { name: "公告" })).toBeInTheDocument();
     expect(screen.queryByText("线索回收检查")).not.toBeInTheDocument();
     expect(screen.queryByText("预约到期弹窗")).not.toBeInTheDocument();
 
@@ -55,10 +48,9 @@ describe("the start-up popup chain", () => {
     expect(screen.getByRole("dialog", { name: "公告" })).toBeInTheDocument();
 
     fireEvent.click(screen.getByRole("button", { name: "知道了" }));
-    await settle();
+    expect(await screen.findByText("线索回收检查")).toBeInTheDocument();
+    expect(await screen.findByText("预约到期弹窗")).toBeInTheDocument();
     expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
-    expect(screen.getByText("线索回收检查")).toBeInTheDocument();
-    expect(screen.getByText("预约到期弹窗")).toBeInTheDocument();
 
     unmount();
     expect(screen.queryByText("预约到期弹窗")).not.toBeInTheDocument();

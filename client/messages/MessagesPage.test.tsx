@@ -1,8 +1,11 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { apiCalls, callsOf, fakeHost } from "../core/testing/fakeHost";
 import { MessagesPage } from "./MessagesPage";
 
 vi.mock("../core/host");
+
+// The first render of a file pays for loading the page's modules; a busy machine needs room.
+vi.setConfig({ testTimeout: 20_000 });
 
 type Routes = Record<string, (args: Record<string, unknown>) => unknown>;
 
@@ -128,14 +131,10 @@ function renderPage(overrides: Routes = {}, isManager = false) {
   return jumps;
 }
 
-async function settle() {
-  await act(async () => {
-    for (let i = 0; i < 5; i++) await new Promise((resolve) => setTimeout(resolve, 0));
-  });
-}
-
 const list = () => within(document.querySelector(".msg-list") as HTMLElement);
 const row = (text: string) => list().getByText(text).closest("li")!;
+/** The row once its list has loaded. */
+const findRow = (text: string) => waitFor(() => row(text));
 const pane = () => within(document.querySelector(".msg-pane") as HTMLElement);
 
 function fail(text: string) {
@@ -144,9 +143,8 @@ function fail(text: string) {
   };
 }
 
-async function showTab(name: string) {
+function showTab(name: string) {
   fireEvent.click(screen.getByRole("tab", { name }));
-  await settle();
 }
 
 afterEach(() => vi.clearAllMocks());
@@ -154,25 +152,22 @@ afterEach(() => vi.clearAllMocks());
 describe("通知", () => {
   it("lists notifications with their tags and opens one, marking it read", async () => {
     renderPage();
-    await settle();
+    expect(within(await findRow("新订单待接单")).getByText("未读")).toBeInTheDocument();
     expect(callsOf("api_call")[0].query).toEqual({ limit: "80" });
-    expect(within(row("新订单待接单")).getByText("未读")).toBeInTheDocument();
     expect(
       within(row("有新的审批")).getByText("提醒", { selector: ".msg-row-title" }),
     ).toBeInTheDocument();
     expect(screen.getByText("选择一条通知")).toBeInTheDocument();
     fireEvent.keyDown(row("新订单待接单"), { key: "Enter" });
-    await settle();
-    expect(within(row("新订单待接单")).getByText("待办")).toBeInTheDocument();
+    expect(await within(row("新订单待接单")).findByText("待办")).toBeInTheDocument();
     expect(pane().getByText("提醒 · 待办")).toBeInTheDocument();
     expect(apiCalls()).toContain("POST /notifications/1/read");
   });
 
   it("leaves a notification unread and says nothing when the read call fails", async () => {
     renderPage({ "POST /notifications/1/read": fail("500:服务器忙") });
-    await settle();
-    fireEvent.click(row("新订单待接单"));
-    await settle();
+    fireEvent.click(await findRow("新订单待接单"));
+    await waitFor(() => expect(apiCalls()).toContain("POST /notifications/1/read"));
     expect(within(row("新订单待接单")).getByText("未读")).toBeInTheDocument();
     expect(screen.queryByRole("alert")).not.toBeInTheDocument();
     expect(pane().getByRole("heading", { name: "新订单待接单" })).toBeInTheDocument();
@@ -184,14 +179,14 @@ describe("通知", () => {
     ["线索即将回收", ["去跟进", "删除这条"]],
   ])("the detail of %j offers %j", async (text, buttons) => {
     const jumps = renderPage();
-    await settle();
-    fireEvent.click(row(text));
-    await settle();
-    expect(
-      pane()
-        .getAllByRole("button")
-        .map((b) => b.textContent),
-    ).toEqual(buttons);
+    fireEvent.click(await findRow(text));
+    await waitFor(() =>
+      expect(
+        pane()
+          .getAllByRole("button")
+          .map((b) => b.textContent),
+      ).toEqual(buttons),
+    );
     fireEvent.click(pane().getByRole("button", { name: buttons[0] }));
     expect(
       jumps.openOrder.mock.calls.concat(jumps.openReviews.mock.calls, jumps.openLeads.mock.calls),
@@ -200,15 +195,12 @@ describe("通知", () => {
 
   it("deletes from the row without opening it, and from the detail", async () => {
     renderPage();
-    await settle();
-    fireEvent.click(within(row("新订单待接单")).getByRole("button", { name: "删除" }));
-    await settle();
-    expect(screen.queryByText("新订单待接单")).not.toBeInTheDocument();
+    fireEvent.click(within(await findRow("新订单待接单")).getByRole("button", { name: "删除" }));
+    await waitFor(() => expect(screen.queryByText("新订单待接单")).not.toBeInTheDocument());
     expect(apiCalls()).not.toContain("POST /notifications/1/read");
     fireEvent.click(row("有新的审批"));
     fireEvent.click(pane().getByRole("button", { name: "删除这条" }));
-    await settle();
-    expect(screen.queryByText("有新的审批")).not.toBeInTheDocument();
+    await waitFor(() => expect(screen.queryByText("有新的审批")).not.toBeInTheDocument());
     expect(screen.getByText("选择一条通知")).toBeInTheDocument();
   });
 
@@ -217,86 +209,82 @@ describe("通知", () => {
     ["0:", "删除失败"],
   ])("a failed delete (%j) shows %j and keeps the row", async (failure, shown) => {
     renderPage({ "POST /notifications/1/delete": fail(failure) });
-    await settle();
-    fireEvent.click(within(row("新订单待接单")).getByRole("button", { name: "删除" }));
-    await settle();
-    expect(screen.getByRole("alert")).toHaveTextContent(shown);
+    fireEvent.click(within(await findRow("新订单待接单")).getByRole("button", { name: "删除" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent(shown);
     expect(row("新订单待接单")).toBeInTheDocument();
   });
 
   it("marks all read and clears all; failures of either change nothing", async () => {
     renderPage();
-    await settle();
+    await findRow("新订单待接单");
     fireEvent.click(screen.getByRole("button", { name: "全部已读" }));
-    await settle();
-    expect(screen.queryByText("未读")).not.toBeInTheDocument();
+    await waitFor(() => expect(screen.queryByText("未读")).not.toBeInTheDocument());
     fireEvent.click(screen.getByRole("button", { name: "清空" }));
-    await settle();
-    expect(screen.getByText("没有通知")).toBeInTheDocument();
+    expect(await screen.findByText("没有通知")).toBeInTheDocument();
 
     vi.clearAllMocks();
     renderPage({
       "POST /notifications/read-all": fail("500:忙"),
       "POST /notifications/clear": fail("500:忙"),
     });
-    await settle();
     const page = within(screen.getAllByRole("tablist")[1].parentElement!);
+    await page.findByText("未读");
     fireEvent.click(page.getByRole("button", { name: "全部已读" }));
     fireEvent.click(page.getByRole("button", { name: "清空" }));
-    await settle();
+    await waitFor(() =>
+      expect(apiCalls()).toEqual(
+        expect.arrayContaining(["POST /notifications/read-all", "POST /notifications/clear"]),
+      ),
+    );
     expect(page.getByText("未读")).toBeInTheDocument();
     expect(page.queryByRole("alert")).not.toBeInTheDocument();
   });
 
   it("shows a failed load in the banner", async () => {
     renderPage({ "GET /notifications": fail("0:") });
-    await settle();
-    expect(screen.getByRole("alert")).toHaveTextContent("加载失败");
-    expect(screen.getByText("没有通知")).toBeInTheDocument();
+    expect(await screen.findByRole("alert")).toHaveTextContent("加载失败");
+    expect(await screen.findByText("没有通知")).toBeInTheDocument();
   });
 });
 
 describe("公告", () => {
   it("marks announcements seen on opening and hides one", async () => {
     renderPage();
-    await settle();
-    await showTab("公告");
+    showTab("公告");
+    await findRow("值班安排");
     expect(screen.queryByRole("button", { name: "全部已读" })).not.toBeInTheDocument();
     expect(screen.getByText("运营部 2026-12-15 08:00 · 未读")).toBeInTheDocument();
     expect(within(row("系统升级")).getByText("系统消息")).toBeInTheDocument();
     fireEvent.click(row("值班安排"));
-    await settle();
-    expect(screen.getByText("运营部 2026-12-15 08:00")).toBeInTheDocument();
+    expect(await screen.findByText("运营部 2026-12-15 08:00")).toBeInTheDocument();
     expect(pane().getByText("公告 · 运营部 · 2026-12-15 08:00")).toBeInTheDocument();
     expect(callsOf("api_call").find((c) => c.path === "/notices/read")?.body).toEqual({
       id: 7,
       deviceId: "dev-1",
     });
     fireEvent.click(pane().getByRole("button", { name: "不再显示" }));
-    await settle();
-    expect(screen.queryByText("值班安排")).not.toBeInTheDocument();
+    await waitFor(() => expect(screen.queryByText("值班安排")).not.toBeInTheDocument());
     expect(screen.getByText("选择一条公告")).toBeInTheDocument();
   });
 
   it("a failed hide shows the fallback", async () => {
     renderPage({ "POST /notices/hide": fail("0:") });
-    await settle();
-    await showTab("公告");
-    fireEvent.click(row("系统升级"));
+    showTab("公告");
+    fireEvent.click(await findRow("系统升级"));
     fireEvent.click(pane().getByRole("button", { name: "不再显示" }));
-    await settle();
-    expect(screen.getByRole("alert")).toHaveTextContent("隐藏失败");
+    expect(await screen.findByRole("alert")).toHaveTextContent("隐藏失败");
   });
 });
 
 describe("通话", () => {
   it("loads the calls and the work phone; a non-manager gets only the party filters", async () => {
     renderPage();
-    await settle();
-    await showTab("通话");
-    expect(screen.getByPlaceholderText("登记用来核对是谁在联系客户")).toHaveValue("13800000009");
+    showTab("通话");
+    expect(within(await findRow("138****0001")).getByText("未知联系人")).toBeInTheDocument();
+    await waitFor(() =>
+      expect(screen.getByPlaceholderText("登记用来核对是谁在联系客户")).toHaveValue("13800000009"),
+    );
     expect(screen.queryByRole("button", { name: "团队通话" })).not.toBeInTheDocument();
-    expect(within(row("138****0001")).getByText("未知联系人")).toBeInTheDocument();
     expect(screen.getByText("D5 · 临沂 → 石家庄 2026-12-15 10:05")).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "司机" }));
     expect(screen.queryByText("138****0001")).not.toBeInTheDocument();
@@ -309,14 +297,12 @@ describe("通话", () => {
 
   it("a manager switches to the team's calls, which reloads and clears the selection", async () => {
     renderPage({}, true);
-    await settle();
-    await showTab("通话");
-    fireEvent.click(row("赵师傅"));
+    showTab("通话");
+    fireEvent.click(await findRow("赵师傅"));
     expect(pane().getByRole("heading", { name: "赵师傅" })).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "团队通话" }));
-    await settle();
+    expect(await screen.findByText("139****0002 · 李晓梅")).toBeInTheDocument();
     expect(screen.getByText("选择一条通话")).toBeInTheDocument();
-    expect(screen.getByText("139****0002 · 李晓梅")).toBeInTheDocument();
     expect(
       callsOf("api_call")
         .filter((c) => c.path === "/calls/logs")
@@ -329,28 +315,26 @@ describe("通话", () => {
 
   it("saves only the digits of the work phone and confirms", async () => {
     renderPage();
-    await settle();
-    await showTab("通话");
+    showTab("通话");
     const field = screen.getByPlaceholderText("登记用来核对是谁在联系客户");
+    await waitFor(() => expect(field).toHaveValue("13800000009"));
     fireEvent.change(field, { target: { value: "手机 139-0000-0002" } });
     fireEvent.click(screen.getByRole("button", { name: "保存号码" }));
-    await settle();
+    expect(await screen.findByRole("status")).toHaveTextContent("工作手机已保存");
     expect(callsOf("api_call").find((c) => c.method === "POST")?.body).toEqual({
       phone: "13900000002",
     });
-    expect(field).toHaveValue("13900000002");
-    expect(screen.getByRole("status")).toHaveTextContent("工作手机已保存");
+    await waitFor(() => expect(field).toHaveValue("13900000002"));
   });
 
   it("keeps what was typed when the backend refuses the work phone", async () => {
     renderPage({ "POST /calls/work-phone": fail("400:工作手机号不对") });
-    await settle();
-    await showTab("通话");
+    showTab("通话");
     const field = screen.getByPlaceholderText("登记用来核对是谁在联系客户");
+    await waitFor(() => expect(field).toHaveValue("13800000009"));
     fireEvent.change(field, { target: { value: "12345" } });
     fireEvent.submit(field);
-    await settle();
-    expect(screen.getByRole("alert")).toHaveTextContent("工作手机号不对");
+    expect(await screen.findByRole("alert")).toHaveTextContent("工作手机号不对");
     expect(field).toHaveValue("12345");
   });
 
@@ -361,13 +345,11 @@ describe("通话", () => {
     const writeText = vi.fn().mockResolvedValue(undefined);
     Object.defineProperty(navigator, "clipboard", { value: { writeText }, configurable: true });
     const jumps = renderPage();
-    await settle();
-    await showTab("通话");
-    fireEvent.click(row(text));
+    showTab("通话");
+    fireEvent.click(await findRow(text));
     fireEvent.click(pane().getByRole("button", { name: "复制号码" }));
-    await settle();
-    if (confirmed) expect(screen.getByRole("status")).toHaveTextContent(confirmed);
-    if (error) expect(screen.getByRole("alert")).toHaveTextContent(error);
+    if (confirmed) expect(await screen.findByRole("status")).toHaveTextContent(confirmed);
+    if (error) expect(await screen.findByRole("alert")).toHaveTextContent(error);
     expect(writeText.mock.calls[0]?.[0]).toBe(copied);
     const open = pane().queryByRole("button", { name: "打开订单" });
     if (open) {

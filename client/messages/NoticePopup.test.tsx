@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { apiCalls, callsOf, fakeHost } from "../core/testing/fakeHost";
 import { NoticePopup } from "./NoticePopup";
 
@@ -19,13 +19,6 @@ function renderPopup(notices: Route, read: Route = () => ({})) {
   const onDone = vi.fn();
   const view = render(<NoticePopup onDone={onDone} />);
   return { onDone, ...view };
-}
-
-async function settle() {
-  await act(async () => {
-    for (let i = 0; i < 5; i++) await Promise.resolve();
-    await new Promise((resolve) => setTimeout(resolve, 0));
-  });
 }
 
 const three = () => ({
@@ -50,28 +43,24 @@ afterEach(() => vi.clearAllMocks());
 describe("NoticePopup", () => {
   it("walks through each unseen announcement, marking it seen on this computer", async () => {
     const { onDone } = renderPopup(three);
-    await settle();
-    expect(screen.getByRole("dialog", { name: "公告 1/3" })).toBeInTheDocument();
+    expect(await screen.findByRole("dialog", { name: "公告 1/3" })).toBeInTheDocument();
     expect(screen.getByRole("heading", { name: "值班安排" })).toBeInTheDocument();
     expect(screen.getByText("2026-12-15 09:30 · 运营部")).toBeInTheDocument();
     expect(screen.getByText(/第一行/).textContent).toBe("第一行\n第二行");
 
     fireEvent.click(screen.getByRole("button", { name: "下一条" }));
-    await settle();
-    expect(screen.getByRole("dialog", { name: "公告 1/2" })).toBeInTheDocument();
+    expect(await screen.findByRole("dialog", { name: "公告 1/2" })).toBeInTheDocument();
     // Markup in the backend's text is shown as typed, never run.
     expect(screen.getByRole("heading", { name: "<b>安全</b>" })).toBeInTheDocument();
     expect(screen.getByText("<script>x()</script>")).toBeInTheDocument();
 
     fireEvent.keyDown(window, { key: "Escape" });
-    await settle();
-    expect(screen.getByRole("dialog", { name: "公告" })).toBeInTheDocument();
+    expect(await screen.findByRole("dialog", { name: "公告" })).toBeInTheDocument();
     expect(onDone).not.toHaveBeenCalled();
 
     fireEvent.click(screen.getByRole("button", { name: "知道了" }));
-    await settle();
+    await waitFor(() => expect(onDone).toHaveBeenCalledTimes(1));
     expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
-    expect(onDone).toHaveBeenCalledTimes(1);
     expect(
       callsOf("api_call")
         .filter((c) => c.path === "/notices/read")
@@ -93,8 +82,7 @@ describe("NoticePopup", () => {
     ],
   ])("reports done at once after %s and shows nothing", async (_name, notices) => {
     const { onDone, container } = renderPopup(notices);
-    await settle();
-    expect(onDone).toHaveBeenCalledTimes(1);
+    await waitFor(() => expect(onDone).toHaveBeenCalledTimes(1));
     expect(container).toBeEmptyDOMElement();
   });
 
@@ -110,16 +98,13 @@ describe("NoticePopup", () => {
         return {};
       },
     );
-    await settle();
-    fireEvent.mouseDown(screen.getByRole("dialog").parentElement!);
-    await settle();
-    expect(screen.getByRole("alert")).toHaveTextContent(shown);
+    fireEvent.mouseDown((await screen.findByRole("dialog")).parentElement!);
+    expect(await screen.findByRole("alert")).toHaveTextContent(shown);
     expect(screen.getByRole("heading", { name: "唯一" })).toBeInTheDocument();
     expect(onDone).not.toHaveBeenCalled();
     fail = false;
     fireEvent.click(screen.getByRole("button", { name: "关闭" }));
-    await settle();
-    expect(onDone).toHaveBeenCalledTimes(1);
+    await waitFor(() => expect(onDone).toHaveBeenCalledTimes(1));
   });
 
   it("ignores acknowledgements while one is under way", async () => {
@@ -133,15 +118,11 @@ describe("NoticePopup", () => {
       }),
       () => new Promise<void>((resolve) => (release = resolve)),
     );
-    await settle();
-    fireEvent.click(screen.getByRole("button", { name: "下一条" }));
-    await settle();
-    expect(screen.getByRole("button", { name: "提交中" })).toBeDisabled();
+    fireEvent.click(await screen.findByRole("button", { name: "下一条" }));
+    expect(await screen.findByRole("button", { name: "提交中" })).toBeDisabled();
     fireEvent.keyDown(window, { key: "Escape" });
-    await settle();
     release();
-    await settle();
+    expect(await screen.findByRole("heading", { name: "乙" })).toBeInTheDocument();
     expect(apiCalls().filter((c) => c === "POST /notices/read")).toHaveLength(1);
-    expect(screen.getByRole("heading", { name: "乙" })).toBeInTheDocument();
   });
 });

@@ -4,6 +4,9 @@ import { AddressBookScreen } from "../addressBook/AddressBookScreen";
 
 vi.mock("../../core/host");
 
+// Each case renders the whole card and its editor; a busy machine needs room.
+vi.setConfig({ testTimeout: 20_000 });
+
 type Api = {
   method: string;
   path: string;

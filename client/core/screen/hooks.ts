@@ -1,13 +1,17 @@
 // Thin React hooks over the screen primitives: each lives and ends with its component.
-import { useEffect, useLayoutEffect, useReducer, useRef, useState } from "react";
+import { useLayoutEffect, useReducer, useRef, useState } from "react";
 import { LatestLoad, type LoadHandlers } from "./latestLoad";
 import { RecordAction, type ActionHandlers } from "./recordAction";
 import { ScreenScope } from "./screenScope";
 
-/** The scope of the calling component: it ends when the component unmounts. */
+/**
+ * The scope of the calling component: it ends when the component unmounts. It ends in the commit
+ * that removes the component (a layout effect), not in the passive effects that run later: an
+ * answer arriving between the two would otherwise land on the screen that replaced it.
+ */
 export function useScreenScope(): ScreenScope {
   const [scope] = useState(() => new ScreenScope());
-  useEffect(() => {
+  useLayoutEffect(() => {
     scope.begin();
     return () => scope.end();
   }, [scope]);

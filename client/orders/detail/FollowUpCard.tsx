@@ -1,3 +1,5 @@
+import { CONTACT_MARKED, FOLLOW_UP_SAVED, NOTE_SAVED } from "./followUpRequests";
+
 type FollowUpCardProps = {
   followText: string;
   onFollowText: (text: string) => void;
@@ -5,14 +7,17 @@ type FollowUpCardProps = {
   onNextContact: (value: string) => void;
   noteText: string;
   onNoteText: (text: string) => void;
+  /** True while any action runs for the order: every button waits. */
   busy: boolean;
+  /** Whether the request of this notice runs: its button is relabelled. */
+  isRunning: (label: string) => boolean;
   onSaveFollowUp: () => void;
   onContacted: () => void;
   onSaveNote: () => void;
 };
 
 export function FollowUpCard(props: FollowUpCardProps) {
-  const { busy } = props;
+  const { busy, isRunning } = props;
   return (
     <section className="detail-card follow-up-card" aria-label="跟进">
       <label className="field">
@@ -48,17 +53,17 @@ export function FollowUpCard(props: FollowUpCardProps) {
           disabled={busy || props.followText.trim() === ""}
           onClick={props.onSaveFollowUp}
         >
-          保存跟进
+          {isRunning(FOLLOW_UP_SAVED) ? "保存中…" : "保存跟进"}
         </button>
         <button
           type="button"
           disabled={busy || props.nextContact === ""}
           onClick={props.onContacted}
         >
-          标记已联系
+          {isRunning(CONTACT_MARKED) ? "提交中…" : "标记已联系"}
         </button>
         <button type="button" disabled={busy} onClick={props.onSaveNote}>
-          保存备注
+          {isRunning(NOTE_SAVED) ? "保存中…" : "保存备注"}
         </button>
       </div>
     </section>

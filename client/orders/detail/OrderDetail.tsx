@@ -233,6 +233,7 @@ export function OrderDetail(props: OrderDetailProps) {
           noteText={noteText}
           onNoteText={setNoteText}
           busy={busy}
+          isRunning={orderAction.isRunning}
           onSaveFollowUp={() =>
             run("已写入跟进", followUpRequest(order, followText), () => setFollowText(""))
           }
@@ -262,10 +263,8 @@ export function OrderDetail(props: OrderDetailProps) {
           order={order}
           seed={seed}
           onClose={closeDialog}
-          onDone={() => {
-            closeDialog();
-            void onChanged();
-          }}
+          onDone={closeDialog}
+          onChanged={onChanged}
         />
       )}
       {dialog === "deal" && (

@@ -23,6 +23,7 @@ export function SaveContactButtons({ order, onNotice }: SaveContactButtonsProps)
       ))}
       {party && (
         <SaveContactDialog
+          key={`${order.id}:${party}`}
           orderId={order.id}
           party={party}
           onClose={() => setParty(null)}

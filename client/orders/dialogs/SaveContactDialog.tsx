@@ -2,6 +2,7 @@ import { useEffect, useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
 import { getDeviceProfile } from "../../core/device";
+import { useLatestLoad, useRecordAction } from "../../core/screen/hooks";
 import { Banner } from "../../core/ui/Banner";
 import { Dialog } from "../../core/ui/Dialog";
 import { phoneInputDigits } from "../virtualNumber";
@@ -28,49 +29,42 @@ const EMPTY_DRAFT: ContactDraft = { name: "", phone: "", plate: "", hint: "" };
 
 export function SaveContactDialog({ orderId, party, onClose, onNotice }: SaveContactDialogProps) {
   const [draft, setDraft] = useState<ContactDraft>(EMPTY_DRAFT);
-  const [loading, setLoading] = useState(true);
-  const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
+  const { loading, start } = useLatestLoad(true);
+  const saving = useRecordAction(`${orderId}:${party}`);
 
   useEffect(() => {
-    let open = true;
-    (async () => {
-      try {
-        const { id } = await getDeviceProfile();
-        const answer = await apiRequest("POST", "/contacts/from-order/preview", {
-          body: { orderId, party, deviceId: id },
-        });
-        if (open) setDraft(readPreview(answer));
-      } catch (failure) {
-        if (open) setError(errorMessage(failure, "加载失败"));
-      }
-      if (open) setLoading(false);
-    })();
-    return () => {
-      open = false;
-    };
-  }, [orderId, party]);
-
-  async function save() {
-    setSaving(true);
-    setError("");
-    try {
+    const preview = async () => {
       const { id } = await getDeviceProfile();
-      const answer = await apiRequest("POST", "/contacts/from-order", {
+      return apiRequest("POST", "/contacts/from-order/preview", {
+        body: { orderId, party, deviceId: id },
+      });
+    };
+    void start(preview, {
+      done: (answer) => setDraft(readPreview(answer)),
+      failed: (failure) => setError(errorMessage(failure, "加载失败")),
+    });
+  }, [orderId, party, start]);
+
+  function save() {
+    setError("");
+    const send = async () => {
+      const { id } = await getDeviceProfile();
+      return apiRequest("POST", "/contacts/from-order", {
         body: saveBody(orderId, party, draft, id),
       });
-      onNotice(savedNotice(answer));
-    } catch (failure) {
-      setError(errorMessage(failure, "保存失败"));
-      setSaving(false);
-    }
+    };
+    void saving.run("save", send, {
+      done: (answer) => onNotice(savedNotice(answer)),
+      failed: (failure) => setError(errorMessage(failure, "保存失败")),
+    });
   }
 
   const set = (patch: Partial<ContactDraft>) => setDraft((d) => ({ ...d, ...patch }));
   const warning = draftWarning(draft);
 
   return (
-    <Dialog title={partyTitle(party)} onClose={onClose}>
+    <Dialog title={partyTitle(party)} onClose={() => !saving.busy && onClose()}>
       {loading ? (
         <p className="muted">加载中…</p>
       ) : (
@@ -108,16 +102,16 @@ export function SaveContactDialog({ orderId, party, onClose, onNotice }: SaveCon
       )}
       {error && <p className="error-line">{error}</p>}
       <div className="dialog-actions">
-        <button type="button" disabled={saving} onClick={onClose}>
+        <button type="button" disabled={saving.busy} onClick={onClose}>
           取消
         </button>
         <button
           type="button"
           className="primary"
-          disabled={saving || loading || !canSave(draft.phone)}
-          onClick={() => void save()}
+          disabled={saving.busy || loading || !canSave(draft.phone)}
+          onClick={save}
         >
-          {submitLabel(saving, draft.phone)}
+          {submitLabel(saving.busy, draft.phone)}
         </button>
       </div>
     </Dialog>

@@ -38,7 +38,15 @@ async function renderDialog(handlers: Handlers = {}, seed: DriverSeed | null = n
   });
   await saveSession(makeSession());
   const onDone = vi.fn();
-  render(<AssignmentDialog order={ORDER} seed={seed} onClose={vi.fn()} onDone={onDone} />);
+  render(
+    <AssignmentDialog
+      order={ORDER}
+      seed={seed}
+      onClose={vi.fn()}
+      onDone={onDone}
+      onChanged={async () => {}}
+    />,
+  );
   return { onDone };
 }
 

@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useLatestLoad, useRecordAction } from "../../core/screen/hooks";
 import { Banner } from "../../core/ui/Banner";
 import { Dialog } from "../../core/ui/Dialog";
 import { joinTexts } from "../joinTexts";
@@ -32,7 +33,10 @@ export type AssignmentDialogProps = {
   order: Order;
   seed: DriverSeed | null;
   onClose: () => void;
+  /** Closes the dialog after the assignment, while it is still shown. */
   onDone: () => void;
+  /** Re-reads what the page shows now, after an assignment even once the dialog has gone. */
+  onChanged: () => Promise<void>;
 };
 
 const UPLOAD_STATE_TEXT: Record<UploadState, string> = {
@@ -45,73 +49,72 @@ const UPLOAD_STATE_TEXT: Record<UploadState, string> = {
 type UploadRow = { label: string; fileName: string; state: UploadState };
 
 /** "配车": complete the driver's details, attach his papers and assign him to the order. */
-export function AssignmentDialog({ order, seed, onClose, onDone }: AssignmentDialogProps) {
+export function AssignmentDialog(props: AssignmentDialogProps) {
+  const { order, seed, onClose, onDone, onChanged } = props;
   const [form, setForm] = useState<AssignmentForm>(() => assignmentForm(seed));
   const [query, setQuery] = useState("");
   const [results, setResults] = useState<DriverSearchResult[] | null>(null);
-  const [searching, setSearching] = useState(false);
   const [vehicleLicence, setVehicleLicence] = useState<File | null>(null);
   const [driverLicence, setDriverLicence] = useState<File | null>(null);
   const [images, setImages] = useState<Record<string, File[]>>({});
   const [uploads, setUploads] = useState<UploadRow[]>([]);
   const [error, setError] = useState("");
-  const [submitting, setSubmitting] = useState(false);
+  const searchLoad = useLatestLoad();
+  // The driver chosen from the results while his number is revealed: only the latest click
+  // lands, and a new search drops it, since the result it points at is no longer listed.
+  const selection = useLatestLoad();
+  const assignment = useRecordAction(order.id);
+  const submitting = assignment.isRunning("submit");
 
   function setField<K extends keyof AssignmentForm>(key: K, value: AssignmentForm[K]) {
     setForm((current) => ({ ...current, [key]: value }));
   }
 
-  async function search() {
-    setSearching(true);
+  function search() {
+    if (searchLoad.loading) return;
     setError("");
-    try {
-      setResults(await searchDrivers(query, order));
-    } catch (failure) {
-      setError(errorMessage(failure, "查找失败"));
-    }
-    setSearching(false);
+    selection.drop();
+    void searchLoad.start(() => searchDrivers(query, order), {
+      done: setResults,
+      failed: (failure) => setError(errorMessage(failure, "查找失败")),
+    });
   }
 
-  async function select(driver: DriverSearchResult) {
+  function select(driver: DriverSearchResult) {
     setError("");
-    try {
-      const phone = await selectedDriverPhone(driver, order.id);
-      setForm((current) => ({ ...current, phone, name: driver.name, plate: driver.plate }));
-    } catch (failure) {
-      setError(errorMessage(failure, "选用失败"));
-    }
+    void selection.start(() => selectedDriverPhone(driver, order.id), {
+      done: (phone) =>
+        setForm((current) => ({ ...current, phone, name: driver.name, plate: driver.plate })),
+      failed: (failure) => setError(errorMessage(failure, "选用失败")),
+    });
   }
 
-  async function submit(e: FormEvent) {
+  function submit(e: FormEvent) {
     e.preventDefault();
-    if (submitting) return;
-    setSubmitting(true);
+    if (assignment.busy) return;
     setError("");
     const invalid = assignmentError(form, [vehicleLicence, driverLicence]);
-    if (invalid || !vehicleLicence || !driverLicence) {
-      setError(invalid ?? ASSIGN_FAILED);
-      setSubmitting(false);
-      return;
-    }
+    if (invalid || !vehicleLicence || !driverLicence) return setError(invalid ?? ASSIGN_FAILED);
     const plan = uploadPlan(vehicleLicence, driverLicence, images);
     setUploads(plan.map((p) => ({ label: p.label, fileName: p.file.name, state: "waiting" })));
-    try {
+    const send = async () => {
       const uploaded = await uploadAll(plan, (index, state) =>
         setUploads((rows) => rows.map((row, i) => (i === index ? { ...row, state } : row))),
       );
       await apiRequest("POST", `/orders/${order.id}/assign-driver`, {
         body: assignmentBody(form, uploaded),
       });
-      onDone();
-    } catch (failure) {
-      setError(errorMessage(failure, ASSIGN_FAILED));
-    }
-    setSubmitting(false);
+    };
+    void assignment.run("submit", send, {
+      done: onDone,
+      failed: (failure) => setError(errorMessage(failure, ASSIGN_FAILED)),
+      refresh: onChanged,
+    });
   }
 
   const online = form.tradeChannel === "online_third";
   return (
-    <Dialog title="配车" onClose={onClose}>
+    <Dialog title="配车" onClose={() => !assignment.busy && onClose()}>
       <form className="assignment" onSubmit={submit}>
         <div className="assignment-search">
           <input
@@ -122,11 +125,11 @@ export function AssignmentDialog({ order, seed, onClose, onDone }: AssignmentDia
             onKeyDown={(e) => {
               if (e.key !== "Enter") return;
               e.preventDefault();
-              void search();
+              search();
             }}
           />
-          <button type="button" onClick={() => void search()} disabled={searching}>
-            查找
+          <button type="button" onClick={search} disabled={searchLoad.loading}>
+            {searchLoad.loading ? "查找中…" : "查找"}
           </button>
         </div>
         {results && results.length > 0 && (
@@ -136,7 +139,7 @@ export function AssignmentDialog({ order, seed, onClose, onDone }: AssignmentDia
                 key={`${driver.dialToken || driver.phone}-${i}`}
                 type="button"
                 className="assignment-result"
-                onClick={() => void select(driver)}
+                onClick={() => select(driver)}
               >
                 <strong>{driver.name || "司机"}</strong>
                 <span>{joinTexts([driver.phone, driver.plate], " · ")}</span>
@@ -225,7 +228,11 @@ export function AssignmentDialog({ order, seed, onClose, onDone }: AssignmentDia
           </ol>
         )}
         {error && <Banner tone="bad">{error}</Banner>}
-        <button type="submit" className="primary assignment-submit" disabled={submitting}>
+        <button
+          type="submit"
+          className="primary assignment-submit"
+          disabled={assignment.busy || selection.loading}
+        >
           {submitting ? "提交中…" : "确认配车"}
         </button>
       </form>

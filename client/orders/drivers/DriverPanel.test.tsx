@@ -7,6 +7,9 @@ import { forgetRevealedNumbersForTests } from "./revealedNumbers";
 
 vi.mock("../../core/host");
 
+// The first render of a file pays for loading the page's modules; a busy machine needs room.
+vi.setConfig({ testTimeout: 20_000 });
+
 function order(id: number, orderNo = `VK/${id}`): Order {
   const read = readOrder({
     id,

@@ -1,6 +1,6 @@
-import { useState } from "react";
 import { errorMessage } from "../../core/apiError";
 import { saveTextFile } from "../../core/device";
+import { useRecordAction, useScreenScope } from "../../core/screen/hooks";
 import { Banner, type BannerTone } from "../../core/ui/Banner";
 import type { Order } from "../orderRecord";
 import type { DriverSeed } from "./AssignmentDialog";
@@ -25,12 +25,18 @@ export type DriverPanelProps = {
 };
 
 const EXPORT_FAILED = "导出失败";
+const EXPORT = "export";
 
 /** "推荐司机": drivers matched to the order; reveal, pick, or export the list. */
-export function DriverPanel({ order, onNotice, onPick }: DriverPanelProps) {
+export function DriverPanel(props: DriverPanelProps) {
+  // Keyed by the order, so nothing revealed or running for one order reaches another.
+  return <OrderDrivers key={props.order.id} {...props} />;
+}
+
+function OrderDrivers({ order, onNotice, onPick }: DriverPanelProps) {
   const [state, setState] = useDriverRecommendations(order.id);
-  const [busyKey, setBusyKey] = useState("");
-  const [exporting, setExporting] = useState(false);
+  const action = useRecordAction(order.id);
+  const scope = useScreenScope();
   const { drivers, loaded, error, shown } = state;
 
   const setError = (text: string) => setState((s) => ({ ...s, error: text }));
@@ -44,63 +50,66 @@ export function DriverPanel({ order, onNotice, onPick }: DriverPanelProps) {
 
   async function reveal(driver: DriverRecommendation): Promise<string> {
     const digits = await revealDriverNumber(driver, order.id, driver.name || "司机");
-    rememberNumber(driverKey(driver), digits);
+    // Once the panel is gone its session may have ended too: the number stays out of the cache.
+    if (scope.alive) rememberNumber(driverKey(driver), digits);
     return digits;
   }
 
-  async function show(driver: DriverRecommendation) {
+  function show(driver: DriverRecommendation) {
     if (realShown(driver)) return;
     const key = driverKey(driver);
-    setBusyKey(key);
     setError("");
-    try {
-      showNumber(key, await reveal(driver));
-    } catch (failure) {
-      setError(errorMessage(failure, "取号失败"));
-    }
-    setBusyKey("");
+    void action.run(key, () => reveal(driver), {
+      done: (digits) => showNumber(key, digits),
+      failed: (failure) => setError(errorMessage(failure, "取号失败")),
+    });
   }
 
-  async function pick(driver: DriverRecommendation) {
+  function pick(driver: DriverRecommendation) {
+    const seed = (phone: string) => ({ phone, name: driver.name, plate: driver.plate });
     const known = realShown(driver);
-    if (known) return onPick({ phone: known, name: driver.name, plate: driver.plate });
+    if (known) return onPick(seed(known));
     const key = driverKey(driver);
-    setBusyKey(key);
     setError("");
-    try {
-      const digits = await reveal(driver);
-      showNumber(key, digits);
-      onPick({ phone: digits, name: driver.name, plate: driver.plate });
-    } catch (failure) {
-      onNotice(errorMessage(failure, "取号失败"), "bad");
-    }
-    setBusyKey("");
+    void action.run(key, () => reveal(driver), {
+      done: (digits) => {
+        showNumber(key, digits);
+        onPick(seed(digits));
+      },
+      failed: (failure) => onNotice(errorMessage(failure, "取号失败"), "bad"),
+    });
   }
 
-  async function exportList() {
-    setExporting(true);
-    setError("");
-    try {
-      const revealed = new Map<string, string>();
-      for (const driver of drivers) {
-        if (realShown(driver) || revealed.has(driverKey(driver))) continue;
-        revealed.set(driverKey(driver), await reveal(driver));
-      }
-      const all = new Map([...shown, ...revealed]);
-      setState((s) => ({ ...s, shown: new Map([...s.shown, ...revealed]) }));
-      const saved = await saveTextFile(driversCsvFileName(order), driversCsv(drivers, all)).catch(
-        // The host's own words about a failed write are not for the user.
-        () => {
-          throw new Error(EXPORT_FAILED);
-        },
-      );
-      if (saved) onNotice(`已导出 ${drivers.length} 位司机`, "ok");
-    } catch (failure) {
-      const text = errorMessage(failure, EXPORT_FAILED);
-      setError(text);
-      onNotice(text, "bad");
+  /** Reveals the unknown numbers one by one, then saves the file; false when cancelled or left. */
+  async function revealAndSave(): Promise<boolean> {
+    const revealed = new Map<string, string>();
+    for (const driver of drivers) {
+      if (realShown(driver) || revealed.has(driverKey(driver))) continue;
+      // A panel that was left reveals no more and opens no save dialog.
+      if (!scope.alive) return false;
+      revealed.set(driverKey(driver), await reveal(driver));
     }
-    setExporting(false);
+    if (!scope.alive) return false;
+    setState((s) => ({ ...s, shown: new Map([...s.shown, ...revealed]) }));
+    const all = new Map([...shown, ...revealed]);
+    return saveTextFile(driversCsvFileName(order), driversCsv(drivers, all)).catch(() => {
+      // The host's own words about a failed write are not for the user.
+      throw new Error(EXPORT_FAILED);
+    });
+  }
+
+  function exportList() {
+    setError("");
+    void action.run(EXPORT, revealAndSave, {
+      done: (saved) => {
+        if (saved) onNotice(`已导出 ${drivers.length} 位司机`, "ok");
+      },
+      failed: (failure) => {
+        const text = errorMessage(failure, EXPORT_FAILED);
+        setError(text);
+        onNotice(text, "bad");
+      },
+    });
   }
 
   const { known, others } = groupDrivers(drivers);
@@ -109,21 +118,18 @@ export function DriverPanel({ order, onNotice, onPick }: DriverPanelProps) {
       key={driverKey(driver)}
       driver={driver}
       number={displayedNumber(driver, shown)}
-      busy={busyKey === driverKey(driver)}
-      onShow={() => void show(driver)}
-      onPick={() => void pick(driver)}
+      busy={action.isRunning(driverKey(driver))}
+      onShow={() => show(driver)}
+      onPick={() => pick(driver)}
     />
   );
 
+  const exporting = action.isRunning(EXPORT);
   return (
     <section className="driver-panel">
       <header className="driver-panel-header">
         <h3 className="card-title">推荐司机</h3>
-        <button
-          type="button"
-          onClick={() => void exportList()}
-          disabled={drivers.length === 0 || exporting}
-        >
+        <button type="button" onClick={exportList} disabled={drivers.length === 0 || exporting}>
           {exporting ? "导出中…" : "导出"}
         </button>
       </header>

@@ -1,7 +1,8 @@
 // Loads the recommendations of one order; an answer for an order left behind is dropped.
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useLatestLoad } from "../../core/screen/hooks";
 import { readDriverRecommendations, type DriverRecommendation } from "./driverRecords";
 import { seedShownNumbers } from "./revealedNumbers";
 
@@ -17,23 +18,19 @@ const LOADING: Recommendations = { drivers: [], loaded: false, error: "", shown:
 
 export function useDriverRecommendations(orderId: number) {
   const [state, setState] = useState<Recommendations>(LOADING);
-  const latest = useRef(0);
+  const { start } = useLatestLoad(true);
 
   useEffect(() => {
-    const request = ++latest.current;
     setState(LOADING);
-    apiRequest("GET", `/orders/${orderId}/driver-recommendations`).then(
-      (answer) => {
-        if (request !== latest.current) return;
+    void start(() => apiRequest("GET", `/orders/${orderId}/driver-recommendations`), {
+      done: (answer) => {
         const drivers = readDriverRecommendations(answer);
         setState({ drivers, loaded: true, error: "", shown: seedShownNumbers(drivers) });
       },
-      (failure: unknown) => {
-        if (request !== latest.current) return;
-        setState({ ...LOADING, loaded: true, error: errorMessage(failure, "推荐加载失败") });
-      },
-    );
-  }, [orderId]);
+      failed: (failure) =>
+        setState({ ...LOADING, loaded: true, error: errorMessage(failure, "推荐加载失败") }),
+    });
+  }, [orderId, start]);
 
   return [state, setState] as const;
 }

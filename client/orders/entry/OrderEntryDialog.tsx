@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
+import { useRecordAction } from "../../core/screen/hooks";
 import { Banner } from "../../core/ui/Banner";
 import { Dialog } from "../../core/ui/Dialog";
 import { ENTRY_TEMPLATES } from "../textParser/entryTemplates";
@@ -43,7 +44,11 @@ export function OrderEntryDialog({ onClose, onCreated }: OrderEntryDialogProps) 
   const [form, setForm] = useState<OrderForm>(EMPTY_ORDER_FORM);
   const [fill, setFill] = useState<Fill | null>(null);
   const [error, setError] = useState("");
-  const [submitting, setSubmitting] = useState(false);
+  // A new order belongs to no record yet: the dialog itself is what is shown.
+  const creation = useRecordAction("entry");
+  // Once created, the dialog stays busy until the page, which opens the new order, closes it.
+  const [created, setCreated] = useState(false);
+  const submitting = creation.busy || created;
 
   function recognise(text: string) {
     const outcome = fillFromParse(parseOrderText(text));
@@ -72,28 +77,30 @@ export function OrderEntryDialog({ onClose, onCreated }: OrderEntryDialogProps) 
     setFill({ ...fill, missed: "" });
   }
 
-  async function submit(e: FormEvent) {
+  function submit(e: FormEvent) {
     e.preventDefault();
     if (submitting) return;
     setError("");
     const invalid = createOrderError(form);
     if (invalid) return setError(invalid);
-    setSubmitting(true);
-    try {
+    const send = async () => {
       const created = createdOrderId(
         await apiRequest("POST", "/orders/self", { body: createOrderBody(form) }),
       );
       if ("error" in created) throw new Error(created.error);
-      // The page closes the dialog once it has opened the new order.
-      onCreated(created.id);
-    } catch (failure) {
-      setError(errorMessage(failure, CREATE_FAILED));
-      setSubmitting(false);
-    }
+      return created.id;
+    };
+    void creation.run("create", send, {
+      done: (id) => {
+        setCreated(true);
+        onCreated(id);
+      },
+      failed: (failure) => setError(errorMessage(failure, CREATE_FAILED)),
+    });
   }
 
   return (
-    <Dialog title="录入订单" onClose={onClose}>
+    <Dialog title="录入订单" onClose={() => !submitting && onClose()}>
       <form className="order-entry" onSubmit={submit}>
         <p className="order-entry-line">
           贴一句话就能填。可以按模板写，不按模板也会尽量认出姓名、电话、路线和吨位。录入后进入跟单，可以在司机库里找车。
