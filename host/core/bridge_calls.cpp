@@ -22,14 +22,24 @@ struct ReplyRoute {
     std::shared_ptr<std::uint64_t> page;
     std::uint64_t page_at_call;
     PageReply reply;
+    // Set for backend answers in benchmark mode.
+    std::function<void(std::string_view, std::size_t)> trace = {};
+
+    void mark(std::string_view stage, const Answer& answer) const {
+        if (trace && answer.ok()) {
+            trace(stage, answer.value().text.size());
+        }
+    }
 
     void settle(Answer answer) const {
-        to_ui_thread(
-            [page = page, page_at_call = page_at_call, reply = reply, answer = std::move(answer)] {
-                if (*page == page_at_call) {
-                    reply(answer);
-                }
-            });
+        to_ui_thread([route = *this, answer = std::move(answer)] {
+            if (*route.page != route.page_at_call) {
+                return;
+            }
+            route.mark("main_thread", answer);
+            route.reply(answer);
+            route.mark("handed_to_engine", answer);
+        });
     }
 };
 
@@ -58,7 +68,7 @@ void BridgeCalls::page_gone() {
 
 void BridgeCalls::receive(std::string_view page_url, const nlohmann::json& message,
                           PageReply reply) {
-    const ReplyRoute route{platform_.to_ui_thread, page_, *page_, std::move(reply)};
+    ReplyRoute route{platform_.to_ui_thread, page_, *page_, std::move(reply)};
     if (!serves(page_url)) {
         route.settle(Answer::failure("来源不受信任"));
         return;
@@ -80,9 +90,15 @@ void BridgeCalls::receive(std::string_view page_url, const nlohmann::json& messa
             return;
         }
         case RunsOn::kNetwork:
+            if (platform_.trace_answer) {
+                route.trace = platform_.trace_answer;
+                route.trace("host_called", 0);
+            }
             // The time limit counts from now, when the page made the call.
-            start_network_command(state_, call.value(), Clock::now(),
-                                  [route](Answer answer) { route.settle(std::move(answer)); });
+            start_network_command(state_, call.value(), Clock::now(), [route](Answer answer) {
+                route.mark("opened_checked", answer);
+                route.settle(std::move(answer));
+            });
             return;
         case RunsOn::kWorker:
             // The job may outlive this bridge at shutdown: it holds the state, not `this`.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,10 @@ struct BridgePlatform {
     std::function<void(const std::string& default_name, const std::string& contents,
                        std::function<void(const Reply&)> done)>
         save_text_file;
+    // Benchmark mode only: told as each backend answer passes a stage on its
+    // way to the page ("host_called", "opened_checked", "main_thread",
+    // "handed_to_engine") with the answer's size. Any thread.
+    std::function<void(std::string_view stage, std::size_t bytes)> trace_answer = nullptr;
 };
 
 // Every reply reaches the page as JSON text, which the page parses.

@@ -119,7 +119,12 @@ std::optional<std::string> clean_path(std::string_view path) {
 
 std::string installer_script_bytes(std::uint64_t process_id, std::string_view downloaded_path,
                                    std::string_view program_path, std::string_view script_path) {
-    const auto quoted = [](std::string_view path) { return "'" + std::string(path) + "'"; };
+    // Appended piece by piece: GCC 12 misreads `"'" + std::string(path)` as an overlapping copy.
+    const auto quoted = [](std::string_view path) {
+        std::string text(1, '\'');
+        text.append(path).push_back('\'');
+        return text;
+    };
     const std::array<std::string, 4> values = {std::to_string(process_id), quoted(downloaded_path),
                                                quoted(program_path), quoted(script_path)};
     std::string text;

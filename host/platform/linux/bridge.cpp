@@ -1,5 +1,6 @@
 #include "bridge.h"
 
+#include <memory>
 #include <string>
 
 #include "core/app_description.h"
@@ -15,82 +16,70 @@ std::string to_json_text(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-wire::Result<wire::JsonText> as_json_text(const wire::Result<nlohmann::json>& result) {
-    if (!result) {
-        return wire::Result<wire::JsonText>::failure(result.error());
+// The page's reply promise, with a weak reference to its view. Main thread only.
+class PageReplyPromise {
+  public:
+    PageReplyPromise(WebKitWebView* view, WebKitScriptMessageReply* reply, JSCContext* context)
+        : reply_(webkit_script_message_reply_ref(reply)), js_(JSC_CONTEXT(g_object_ref(context))) {
+        g_weak_ref_init(&view_ref_, view);
     }
-    return wire::JsonText::from(result.value());
-}
-
-// A reply waiting for its result; owns a reference to the reply and a weak
-// one to the view it belongs to.
-struct PendingReply {
-    PendingReply(WebKitWebView* view, WebKitScriptMessageReply* message_reply, JSCContext* context)
-        : reply(webkit_script_message_reply_ref(message_reply)),
-          js(JSC_CONTEXT(g_object_ref(context))) {
-        g_weak_ref_init(&view_ref, view);
+    ~PageReplyPromise() {
+        g_weak_ref_clear(&view_ref_);
+        webkit_script_message_reply_unref(reply_);
+        g_object_unref(js_);
     }
-    ~PendingReply() {
-        g_weak_ref_clear(&view_ref);
-        webkit_script_message_reply_unref(reply);
-        g_object_unref(js);
-    }
-    PendingReply(const PendingReply&) = delete;
-    PendingReply& operator=(const PendingReply&) = delete;
-
-    // Main thread only.
-    void deliver(const wire::Result<nlohmann::json>& result) { deliver(as_json_text(result)); }
+    PageReplyPromise(const PageReplyPromise&) = delete;
+    PageReplyPromise& operator=(const PageReplyPromise&) = delete;
 
     // Every result reaches the page as its JSON text, which the page parses:
     // the engine carries one string to the page far faster than the object
     // tree it would otherwise copy node by node between its processes.
-    void deliver(const wire::Result<wire::JsonText>& result) {
-        GObject* view = static_cast<GObject*>(g_weak_ref_get(&view_ref));
+    void settle(const Answer& answer) {
+        GObject* view = static_cast<GObject*>(g_weak_ref_get(&view_ref_));
         if (view == nullptr) {
             return;
         }
-        if (result.ok()) {
-            JSCValue* value = jsc_value_new_string(js, result.value().text.c_str());
-            webkit_script_message_reply_return_value(reply, value);
+        if (answer.ok()) {
+            JSCValue* value = jsc_value_new_string(js_, answer.value().text.c_str());
+            webkit_script_message_reply_return_value(reply_, value);
             g_object_unref(value);
-            if (trace != nullptr) {
-                trace->mark("handed_to_engine", result.value().text.size());
-            }
         } else {
-            webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+            webkit_script_message_reply_return_error_message(reply_, answer.error().c_str());
         }
         g_object_unref(view);
     }
 
-    WebKitScriptMessageReply* reply;
-    JSCContext* js;
-    GWeakRef view_ref;
-    // Set for backend answers in benchmark mode.
-    const AnswerTrace* trace = nullptr;
-    wire::Result<wire::JsonText> result = wire::JsonText{"null"};
+  private:
+    WebKitScriptMessageReply* reply_;
+    JSCContext* js_;
+    GWeakRef view_ref_;
 };
 
-// Takes ownership. Always queued, never run inline: a reply may be settled
-// on another thread, or on the main thread while WebKit is still inside
-// the message handler; once the main loop has ended it is never delivered.
-void deliver_on_main_thread(PendingReply* reply) {
+// Queued, never run inline; a task still queued when the main loop ends is dropped.
+void to_main_thread(std::function<void()> task) {
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
-            auto* pending = static_cast<PendingReply*>(data);
-            if (pending->trace != nullptr && pending->result.ok()) {
-                pending->trace->mark("main_thread", pending->result.value().text.size());
-            }
-            pending->deliver(pending->result);
+            (*static_cast<std::function<void()>*>(data))();
             return G_SOURCE_REMOVE;
         },
-        reply, [](gpointer data) { delete static_cast<PendingReply*>(data); });
+        new std::function<void()>(std::move(task)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-bool from_app_origin(WebKitWebView* view) {
-    const char* uri = webkit_web_view_get_uri(view);
-    return uri != nullptr &&
-           std::string_view(uri).starts_with(std::string(app::kAssetOrigin) + "/");
+BridgePlatform linux_bridge_platform(const AnswerTrace& trace) {
+    BridgePlatform platform{to_main_thread,
+                            [](const std::string& name, const std::string& contents,
+                               std::function<void(const Reply&)> done) {
+                                save_text_file(name, contents, std::move(done));
+                            },
+                            {}};
+    if (trace.on()) {
+        platform.trace_answer = [&trace](std::string_view stage, std::size_t bytes) {
+            trace.mark(stage, bytes);
+        };
+    }
+    return platform;
 }
 
 bool is_first_paint_report(const nlohmann::json& message) {
@@ -102,15 +91,14 @@ bool is_first_paint_report(const nlohmann::json& message) {
 Bridge::Bridge(WebKitWebView* view, HostState& state, WorkerPool& workers, const AnswerTrace& trace,
                std::function<void(const nlohmann::json&)> on_first_paint)
     : view_(view),
-      state_(state),
-      workers_(workers),
-      trace_(trace),
+      calls_(state, workers, std::string(app::kAssetOrigin), linux_bridge_platform(trace)),
       on_first_paint_(std::move(on_first_paint)) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
                                                                            nullptr);
     g_signal_connect(content, "script-message-with-reply-received::varnik", G_CALLBACK(on_message),
                      this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
 }
 
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value,
@@ -119,64 +107,27 @@ gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* value,
     return TRUE;
 }
 
+void Bridge::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    if (event == WEBKIT_LOAD_STARTED) {
+        static_cast<Bridge*>(self)->calls_.page_gone();
+    }
+}
+
 void Bridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
     // The reply is built in the message's own context: a private JSC context beside WebKit's
     // shared one crashed the host now and then under load.
-    auto pending = std::make_unique<PendingReply>(view_, reply, jsc_value_get_context(value));
-    if (!from_app_origin(view_)) {
-        pending->deliver(wire::Result<nlohmann::json>::failure("来源不受信任"));
-        return;
-    }
+    auto promise = std::make_shared<PageReplyPromise>(view_, reply, jsc_value_get_context(value));
+    const char* uri = webkit_web_view_get_uri(view_);
+    const std::string page_url = uri != nullptr ? uri : "";
     char* text = jsc_value_to_json(value, 0);
     const auto message = text != nullptr ? wire::parse_json(text) : nlohmann::json();
     g_free(text);
-    if (on_first_paint_ && is_first_paint_report(message)) {
+    if (on_first_paint_ && is_first_paint_report(message) && calls_.serves(page_url)) {
         on_first_paint_(message);
-        pending->deliver(nlohmann::json::object());
+        promise->settle(wire::JsonText::from(nlohmann::json::object()));
         return;
     }
-    auto call = check_command(message);
-    if (!call) {
-        pending->deliver(wire::Result<nlohmann::json>::failure(call.error()));
-        return;
-    }
-
-    switch (call.value().runs_on) {
-        case RunsOn::kMainThread:
-            pending->deliver(run_command(state_, call.value()));
-            return;
-        case RunsOn::kDialog: {
-            const auto& args = call.value().args;
-            save_text_file(
-                args.at("defaultName").get<std::string>(), args.at("contents").get<std::string>(),
-                [reply = std::shared_ptr<PendingReply>(std::move(pending))](
-                    const wire::Result<nlohmann::json>& result) { reply->deliver(result); });
-            return;
-        }
-        case RunsOn::kNetwork:
-            if (trace_.on()) {
-                pending->trace = &trace_;
-                trace_.mark("host_called", 0);
-            }
-            // The time limit counts from now, when the page made the call.
-            start_network_command(
-                state_, call.value(), Clock::now(), [raw = pending.release()](Answer answer) {
-                    if (raw->trace != nullptr && answer.ok()) {
-                        raw->trace->mark("opened_checked", answer.value().text.size());
-                    }
-                    raw->result = std::move(answer);
-                    deliver_on_main_thread(raw);
-                });
-            return;
-        case RunsOn::kWorker:
-            // The job may outlive this bridge at shutdown: it holds the state, not `this`.
-            workers_.submit(
-                [&state = state_, call = std::move(call).value(), raw = pending.release()] {
-                    raw->result = as_json_text(run_command(state, call));
-                    deliver_on_main_thread(raw);
-                });
-            return;
-    }
+    calls_.receive(page_url, message, [promise](const Answer& answer) { promise->settle(answer); });
 }
 
 void Bridge::emit(std::string_view event, const nlohmann::json& payload) {

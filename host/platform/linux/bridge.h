@@ -8,15 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "answer_trace.h"
+#include "core/bridge_calls.h"
 #include "core/host_commands.h"
 #include "core/worker_pool.h"
 
 namespace varnik::linux_host {
 
-// The page's only way out: messages posted to the "varnik" handler are
-// checked against the command table and answered through the reply promise.
-// Background commands run on the pool; their replies come back to the main
-// thread and are dropped when the view has gone. Every reply is JSON text. `on_first_paint`, given
+// The page's only way out: messages posted to the "varnik" handler go to the
+// portable bridge, which checks and runs them; their replies reach the page
+// as JSON text through the reply promise, and are dropped once the page that
+// made the call was replaced or the view has gone. `on_first_paint`, given
 // only in automation and benchmark modes, answers the UI's "report_first_paint".
 class Bridge {
   public:
@@ -33,12 +34,11 @@ class Bridge {
   private:
     static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value,
                                WebKitScriptMessageReply* reply, gpointer self);
+    static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     void handle(JSCValue* value, WebKitScriptMessageReply* reply);
 
     WebKitWebView* view_;
-    HostState& state_;
-    WorkerPool& workers_;
-    const AnswerTrace& trace_;
+    BridgeCalls calls_;
     std::function<void(const nlohmann::json&)> on_first_paint_;
 };
 
