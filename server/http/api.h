@@ -39,6 +39,8 @@ struct ApiRequest {
 struct ApiReply {
     int status = 200;
     nlohmann::json body;
+    // When not empty, the answer as JSON text, sent in place of `body`.
+    std::string text;
 };
 
 // 200 with `ok` true beside the given members.
