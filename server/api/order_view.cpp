@@ -22,17 +22,16 @@ const std::map<std::string, std::string>& progress_labels() {
 // Columns the record never shows as they are: kept inside, or shown in
 // another form under the same or another name. Sorted.
 constexpr std::string_view kNotCopied[] = {
-    "contactPhone",   "createdAtUnix",       "deadlineAtUnix",      "dialToken",
-    "driverName",     "driverPlate",         "driverPrice",         "driverShipperPrice",
-    "invalidReason",  "isEnterprise",        "isReturning",         "locked",
-    "onlinePlatform", "onlinePlatformOther", "ownerId",             "pinned",
-    "platformOrderNo", "selfEntered",        "statusUpdatedAtUnix", "tradeChannel"};
+    "contactPhone", "createdAtUnix",   "deadlineAtUnix",     "dialToken",           "driverName",
+    "driverPlate",  "driverPrice",     "driverShipperPrice", "invalidReason",       "isEnterprise",
+    "isReturning",  "locked",          "onlinePlatform",     "onlinePlatformOther", "ownerId",
+    "pinned",       "platformOrderNo", "selfEntered",        "statusUpdatedAtUnix", "tradeChannel"};
 
 bool copied(std::string_view column) {
     return !std::binary_search(std::begin(kNotCopied), std::end(kNotCopied), column);
 }
 
-// Reads a row's columns by name, resolved once per row.
+// Reads a row's columns by name.
 class Columns {
   public:
     explicit Columns(const store::RowView& row) : row_(row) {}
@@ -45,7 +44,8 @@ class Columns {
     std::int64_t integer(std::string_view name) const { return row_.integer(at(name)); }
     bool flag(std::string_view name) const {
         const int c = at(name);
-        return (row_.is_integer(c) && row_.integer(c) != 0) || (row_.is_real(c) && row_.real(c) != 0);
+        return (row_.is_integer(c) && row_.integer(c) != 0) ||
+               (row_.is_real(c) && row_.real(c) != 0);
     }
     // The column's value as it is, under `key`.
     void copy(http::ObjectText& out, std::string_view key, std::string_view name) const {
@@ -238,9 +238,9 @@ void OrderWriter::append(std::string& out, const store::RowView& row) {
     }
     record.text("statusLabel", status_label(status));
     const auto label = progress_labels().find(progress);
-    record.text("logisticsProgressLabel",
-                status == "order_following" && label != progress_labels().end() ? label->second
-                                                                                  : "");
+    record.text(
+        "logisticsProgressLabel",
+        status == "order_following" && label != progress_labels().end() ? label->second : "");
     record.text("contactPhone", mask_phone(columns.text("contactPhone")));
     record.boolean("phoneVisible", false);
     record.text("contactDialToken", accepted ? columns.text("dialToken") : "");
@@ -255,14 +255,14 @@ void OrderWriter::append(std::string& out, const store::RowView& row) {
     record.text("nextLogisticsAction", next_action(status, progress, !driver_phone.empty()));
     record.text("invalidReasonLabel", invalid_reason_label(columns.text("invalidReason")));
     record.text("createdAt", store::shanghai_date_time(columns.integer("createdAtUnix")));
-    record.text("statusUpdatedAt", store::shanghai_date_time(columns.integer("statusUpdatedAtUnix")));
+    record.text("statusUpdatedAt",
+                store::shanghai_date_time(columns.integer("statusUpdatedAtUnix")));
     if (!driver_phone.empty()) {
         driver_.text("phone", driver_phone);
         columns.copy(driver_, "name", "driverName");
         columns.copy(driver_, "plate", "driverPlate");
-        driver_.text("tradeChannelLabel", columns.text("tradeChannel") == "online_third"
-                                              ? "第三方线上"
-                                              : "线下交易");
+        driver_.text("tradeChannelLabel",
+                     columns.text("tradeChannel") == "online_third" ? "第三方线上" : "线下交易");
         driver_.text("onlinePlatformLabel", platform_label(columns.text("onlinePlatform"),
                                                            columns.text("onlinePlatformOther")));
         columns.copy(driver_, "platformOrderNo", "platformOrderNo");
@@ -277,8 +277,8 @@ void OrderWriter::append(std::string& out, const store::RowView& row) {
 }
 
 http::ApiReply order_list_answer(store::Database& db, std::string_view sql,
-                                 const std::vector<store::SqlValue>& params,
-                                 std::int64_t viewer_id, std::int64_t now) {
+                                 const std::vector<store::SqlValue>& params, std::int64_t viewer_id,
+                                 std::int64_t now) {
     OrderWriter writer(db, viewer_id, now);
     http::ApiReply reply;
     reply.text = "{\"items\":[";

@@ -49,8 +49,8 @@ class OrderWriter {
 // The answer {"items": [...], "ok": true} holding the orders `sql` selects
 // with kOrderColumns, in its order.
 http::ApiReply order_list_answer(store::Database& db, std::string_view sql,
-                                 const std::vector<store::SqlValue>& params,
-                                 std::int64_t viewer_id, std::int64_t now);
+                                 const std::vector<store::SqlValue>& params, std::int64_t viewer_id,
+                                 std::int64_t now);
 
 // The record of the order when the caller may see it (see visible_order_row).
 std::optional<nlohmann::json> visible_order_json(store::Database& db, std::int64_t order_id,

@@ -60,7 +60,8 @@ void append_json_number(std::string& out, double value) {
     // The shortest digits that read back as the same number, as the tree
     // printer writes them.
     std::array<char, 64> digits{};
-    const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
+    const char* end =
+        nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
     out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 

@@ -107,7 +107,9 @@ int RowView::index_of(std::string_view wanted) const {
     return -1;
 }
 
-bool RowView::is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool RowView::is_null(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
 bool RowView::is_integer(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
@@ -117,7 +119,9 @@ bool RowView::is_real(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_FLOAT;
 }
 
-bool RowView::is_text(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_TEXT; }
+bool RowView::is_text(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_TEXT;
+}
 
 std::int64_t RowView::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 
