@@ -36,6 +36,7 @@ struct ApiRequest {
     std::optional<bool> flag(const std::string& name) const;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): json's noexcept move is misread by the check.
 struct ApiReply {
     int status = 200;
     nlohmann::json body;
