@@ -36,7 +36,7 @@ ApiReply list(AppContext& app, const ApiRequest& req) {
     const bool team = req.caller.is_manager && req.query_text("scope") == "team";
     const std::string q = http::first_chars(http::trim(req.query_text("q")), 32);
     const std::string digits = phone_digits(q);
-    const auto rows = app.db.rows(
+    auto rows = app.db.rows(
         std::string("SELECT ") + kContactColumns +
             " FROM contacts c JOIN employees e ON e.id = c.owner_employee_id "
             "WHERE c.deleted = 0 AND c.kind = ?1 AND (c.owner_employee_id = ?2 OR "
@@ -46,10 +46,10 @@ ApiReply list(AppContext& app, const ApiRequest& req) {
             "ORDER BY c.created_at DESC, c.id DESC",
         {kind, req.caller.id, team, q, like_anywhere(q), digits, like_anywhere(digits)});
     nlohmann::json items = nlohmann::json::array();
-    for (auto row : rows) {
+    for (auto& row : rows) {
         items.push_back(contact_json(std::move(row), req.now));
     }
-    return http::ok({{"items", items}});
+    return http::ok({{"items", std::move(items)}});
 }
 
 ApiReply create(AppContext& app, const ApiRequest& req) {

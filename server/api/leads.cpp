@@ -103,17 +103,19 @@ ApiReply list(AppContext& app, const ApiRequest& req) {
             "l.state = 'offered' AND l.claim_deadline > ?3",
             {req.caller.id, channel, req.now});
     }
-    const auto rows = app.db.rows(
-        std::string("SELECT ") + kLeadColumns +
-            " FROM leads l WHERE l.employee_id = ?1 AND l.channel = ?2 AND " + condition +
-            " AND (?4 = '' OR l.contact_phone LIKE ?4 ESCAPE '\\') "
-            "ORDER BY COALESCE(l.reclaim_at, l.claim_deadline), l.id",
-        {req.caller.id, channel, req.now, phone_filter});
+    auto rows = app.db.rows(std::string("SELECT ") + kLeadColumns +
+                                " FROM leads l WHERE l.employee_id = ?1 AND l.channel = ?2 AND " +
+                                condition +
+                                " AND (?4 = '' OR l.contact_phone LIKE ?4 ESCAPE '\\') "
+                                "ORDER BY COALESCE(l.reclaim_at, l.claim_deadline), l.id",
+                            {req.caller.id, channel, req.now, phone_filter});
     nlohmann::json items = nlohmann::json::array();
-    for (auto row : rows) {
+    for (auto& row : rows) {
         items.push_back(lead_json(std::move(row), req.now));
     }
-    return http::ok({{"channels", lead_channels()}, {"items", items}, {"counts", counts}});
+    return http::ok({{"channels", lead_channels()},
+                     {"items", std::move(items)},
+                     {"counts", std::move(counts)}});
 }
 
 ApiReply claim(AppContext& app, const ApiRequest& req) {

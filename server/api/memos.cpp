@@ -20,7 +20,7 @@ ApiReply list(AppContext& app, const ApiRequest& req) {
         row.erase("at");
         items.push_back(std::move(row));
     }
-    return http::ok({{"items", items}});
+    return http::ok({{"items", std::move(items)}});
 }
 
 std::optional<ApiReply> check_text(const std::string& text) {

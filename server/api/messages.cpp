@@ -38,13 +38,13 @@ std::string category_label(const std::string& category) {
 }
 
 ApiReply notifications(AppContext& app, const ApiRequest& req) {
-    const auto rows = app.db.rows(
+    auto rows = app.db.rows(
         "SELECT id, title, content AS body, category, kind, ref_type AS refType, "
         "order_id AS refId, is_read AS isRead, created_at AS at FROM notifications "
         "WHERE employee_id = ? AND deleted = 0 ORDER BY created_at DESC, id DESC LIMIT ?",
         {req.caller.id, limit_of(req, kDefaultLimit)});
     nlohmann::json items = nlohmann::json::array();
-    for (auto row : rows) {
+    for (auto& row : rows) {
         row["categoryLabel"] = category_label(row["category"].get<std::string>());
         row["isRead"] = row["isRead"] == 1;
         if (row["refId"].is_null()) {
@@ -54,7 +54,7 @@ ApiReply notifications(AppContext& app, const ApiRequest& req) {
         row.erase("at");
         items.push_back(std::move(row));
     }
-    return http::ok({{"items", items}});
+    return http::ok({{"items", std::move(items)}});
 }
 
 ApiReply read_one(AppContext& app, const ApiRequest& req) {

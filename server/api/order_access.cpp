@@ -28,11 +28,11 @@ void add_order_follow_up(store::Database& db, std::int64_t order_id, std::int64_
 
 http::ApiReply order_answer(store::Database& db, std::int64_t order_id, const http::Caller& caller,
                             std::int64_t now) {
-    auto row = visible_order_row(db, order_id, caller);
-    if (!row) {
+    auto order = visible_order_json(db, order_id, caller, now);
+    if (!order) {
         return http::not_found("订单不存在");
     }
-    return http::ok({{"order", order_json(db, std::move(*row), caller.id, now)}});
+    return http::ok({{"order", std::move(*order)}});
 }
 
 void set_order_status(store::Database& db, std::int64_t order_id, const std::string& status,

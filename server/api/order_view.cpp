@@ -1,7 +1,9 @@
 #include "order_view.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <stdexcept>
 
 #include "store/shanghai_time.h"
 
@@ -17,15 +19,61 @@ const std::map<std::string, std::string>& progress_labels() {
     return labels;
 }
 
-std::string text_of(const nlohmann::json& row, const char* key) {
-    const auto it = row.find(key);
-    return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
+// Columns the record never shows as they are: kept inside, or shown in
+// another form under the same or another name. Sorted.
+constexpr std::string_view kNotCopied[] = {
+    "contactPhone", "createdAtUnix",   "deadlineAtUnix",     "dialToken",           "driverName",
+    "driverPlate",  "driverPrice",     "driverShipperPrice", "invalidReason",       "isEnterprise",
+    "isReturning",  "locked",          "onlinePlatform",     "onlinePlatformOther", "ownerId",
+    "pinned",       "platformOrderNo", "selfEntered",        "statusUpdatedAtUnix", "tradeChannel"};
+
+bool copied(std::string_view column) {
+    return !std::binary_search(std::begin(kNotCopied), std::end(kNotCopied), column);
 }
 
-bool flag_of(const nlohmann::json& row, const char* key) {
-    const auto it = row.find(key);
-    return it != row.end() && it->is_number() && it->get<double>() != 0;
-}
+// Reads a row's columns by name.
+class Columns {
+  public:
+    explicit Columns(const store::RowView& row) : row_(row) {}
+
+    std::string text(std::string_view name) const { return std::string(row_.text(at(name))); }
+    bool is_number(std::string_view name) const {
+        const int c = at(name);
+        return row_.is_integer(c) || row_.is_real(c);
+    }
+    std::int64_t integer(std::string_view name) const { return row_.integer(at(name)); }
+    bool flag(std::string_view name) const {
+        const int c = at(name);
+        return (row_.is_integer(c) && row_.integer(c) != 0) ||
+               (row_.is_real(c) && row_.real(c) != 0);
+    }
+    // The column's value as it is, under `key`.
+    void copy(http::ObjectText& out, std::string_view key, std::string_view name) const {
+        copy_column(out, key, at(name));
+    }
+    void copy_column(http::ObjectText& out, std::string_view key, int c) const {
+        if (row_.is_integer(c)) {
+            out.integer(key, row_.integer(c));
+        } else if (row_.is_real(c)) {
+            out.number(key, row_.real(c));
+        } else if (row_.is_text(c)) {
+            out.text(key, row_.text(c));
+        } else {
+            out.null(key);
+        }
+    }
+
+  private:
+    int at(std::string_view name) const {
+        const int c = row_.index_of(name);
+        if (c < 0) {
+            throw std::logic_error("order row without " + std::string(name));
+        }
+        return c;
+    }
+
+    const store::RowView& row_;
+};
 
 std::string platform_label(const std::string& code, const std::string& other_name) {
     static const std::map<std::string, std::string> labels = {
@@ -119,6 +167,16 @@ const char* const kOrderColumns =
     "o.driver_shipper_price AS driverShipperPrice, o.driver_price AS driverPrice, "
     "o.created_at AS createdAtUnix, o.status_updated_at AS statusUpdatedAtUnix";
 
+namespace {
+
+std::string visible_order_sql() {
+    return std::string("SELECT ") + kOrderColumns +
+           " FROM orders o LEFT JOIN employees e ON e.id = o.owner_id WHERE o.id = ?1 "
+           "AND (o.owner_id = ?2 OR (?3 = 1 AND (o.owner_id IS NULL OR e.manager_id = ?2)))";
+}
+
+}  // namespace
+
 std::string invalid_reason_label(const std::string& code) {
     static const std::map<std::string, std::string> labels = {
         {"phone_unreachable", "电话打不通"},
@@ -152,82 +210,105 @@ std::string mask_phone(const std::string& phone) {
     return phone.substr(0, 3) + "****" + phone.substr(phone.size() - 4);
 }
 
-const nlohmann::json& ShipperHistories::of(const std::string& shipper) {
-    auto found = read_.find(shipper);
-    if (found == read_.end()) {
-        found = read_.emplace(shipper, shipper_history(db_, shipper, viewer_id_)).first;
+const std::string& OrderWriter::history_text(std::string_view shipper) {
+    auto found = histories_.find(shipper);
+    if (found == histories_.end()) {
+        found = histories_
+                    .emplace(shipper, shipper_history(db_, std::string(shipper), viewer_id_).dump())
+                    .first;
     }
     return found->second;
 }
 
-nlohmann::json order_json(store::Database& db, nlohmann::json row, std::int64_t viewer_id,
-                          std::int64_t now) {
-    ShipperHistories histories(db, viewer_id);
-    return order_json(histories, std::move(row), now);
-}
-
-nlohmann::json order_json(ShipperHistories& histories, nlohmann::json row, std::int64_t now) {
-    const std::string status = text_of(row, "status");
-    const std::string progress = text_of(row, "logisticsProgress");
-    const std::string driver_phone = text_of(row, "driverPhone");
+void OrderWriter::append(std::string& out, const store::RowView& row) {
+    const Columns columns(row);
+    const std::string status = columns.text("status");
+    const std::string progress = columns.text("logisticsProgress");
+    const std::string driver_phone = columns.text("driverPhone");
     const bool accepted = status != "order_pending_accept";
 
-    // The row becomes the record in place: a list answer has thousands.
-    nlohmann::json& out = row;
+    auto& record = record_;
+    for (int c = 0; c < row.size(); ++c) {
+        if (copied(row.name(c))) {
+            columns.copy_column(record, row.name(c), c);
+        }
+    }
     for (const char* flag : {"isReturning", "selfEntered", "isEnterprise", "pinned", "locked"}) {
-        out[flag] = flag_of(row, flag);
+        record.boolean(flag, columns.flag(flag));
     }
-    out["statusLabel"] = status_label(status);
+    record.text("statusLabel", status_label(status));
     const auto label = progress_labels().find(progress);
-    out["logisticsProgressLabel"] =
-        status == "order_following" && label != progress_labels().end() ? label->second : "";
-    out["contactPhone"] = mask_phone(text_of(row, "contactPhone"));
-    out["phoneVisible"] = false;
-    out["contactDialToken"] = accepted ? text_of(row, "dialToken") : "";
+    record.text(
+        "logisticsProgressLabel",
+        status == "order_following" && label != progress_labels().end() ? label->second : "");
+    record.text("contactPhone", mask_phone(columns.text("contactPhone")));
+    record.boolean("phoneVisible", false);
+    record.text("contactDialToken", accepted ? columns.text("dialToken") : "");
 
-    const auto deadline = row.find("deadlineAtUnix");
-    const bool has_deadline = deadline != row.end() && deadline->is_number();
-    const bool expired = has_deadline && deadline->get<std::int64_t>() <= now;
-    out["deadlineAt"] =
-        has_deadline ? store::shanghai_date_time(deadline->get<std::int64_t>()) : "";
-    out["deadlineExpired"] = expired;
-    out["canAccept"] = status == "order_pending_accept" && !expired;
-    out["canSubmitDeal"] = status == "order_following" && progress == "lp_delivered";
-    out["nextLogisticsAction"] = next_action(status, progress, !driver_phone.empty());
-    out["invalidReasonLabel"] = invalid_reason_label(text_of(row, "invalidReason"));
-    out["createdAt"] = store::shanghai_date_time(row["createdAtUnix"].get<std::int64_t>());
-    out["statusUpdatedAt"] =
-        store::shanghai_date_time(row["statusUpdatedAtUnix"].get<std::int64_t>());
+    const bool has_deadline = columns.is_number("deadlineAtUnix");
+    const std::int64_t deadline = has_deadline ? columns.integer("deadlineAtUnix") : 0;
+    const bool expired = has_deadline && deadline <= now_;
+    record.text("deadlineAt", has_deadline ? store::shanghai_date_time(deadline) : "");
+    record.boolean("deadlineExpired", expired);
+    record.boolean("canAccept", status == "order_pending_accept" && !expired);
+    record.boolean("canSubmitDeal", status == "order_following" && progress == "lp_delivered");
+    record.text("nextLogisticsAction", next_action(status, progress, !driver_phone.empty()));
+    record.text("invalidReasonLabel", invalid_reason_label(columns.text("invalidReason")));
+    record.text("createdAt", store::shanghai_date_time(columns.integer("createdAtUnix")));
+    record.text("statusUpdatedAt",
+                store::shanghai_date_time(columns.integer("statusUpdatedAtUnix")));
     if (!driver_phone.empty()) {
-        out["assignedDriver"] = {
-            {"phone", driver_phone},
-            {"name", row["driverName"]},
-            {"plate", row["driverPlate"]},
-            {"tradeChannelLabel",
-             text_of(row, "tradeChannel") == "online_third" ? "第三方线上" : "线下交易"},
-            {"onlinePlatformLabel",
-             platform_label(text_of(row, "onlinePlatform"), text_of(row, "onlinePlatformOther"))},
-            {"platformOrderNo", row["platformOrderNo"]},
-            {"shipperPrice", row["driverShipperPrice"]},
-            {"driverPrice", row["driverPrice"]}};
+        driver_.text("phone", driver_phone);
+        columns.copy(driver_, "name", "driverName");
+        columns.copy(driver_, "plate", "driverPlate");
+        driver_.text("tradeChannelLabel",
+                     columns.text("tradeChannel") == "online_third" ? "第三方线上" : "线下交易");
+        driver_.text("onlinePlatformLabel", platform_label(columns.text("onlinePlatform"),
+                                                           columns.text("onlinePlatformOther")));
+        columns.copy(driver_, "platformOrderNo", "platformOrderNo");
+        columns.copy(driver_, "shipperPrice", "driverShipperPrice");
+        columns.copy(driver_, "driverPrice", "driverPrice");
+        std::string driver;
+        driver_.append_to(driver);
+        record.json("assignedDriver", driver);
     }
-    out["shipperHistory"] = histories.of(text_of(row, "shipperName"));
-    for (const char* internal :
-         {"ownerId", "dialToken", "deadlineAtUnix", "invalidReason", "driverName", "driverPlate",
-          "tradeChannel", "onlinePlatform", "onlinePlatformOther", "platformOrderNo",
-          "driverShipperPrice", "driverPrice", "createdAtUnix", "statusUpdatedAtUnix"}) {
-        out.erase(internal);
+    record.json("shipperHistory", history_text(columns.text("shipperName")));
+    record.append_to(out);
+}
+
+http::ApiReply order_list_answer(store::Database& db, std::string_view sql,
+                                 const std::vector<store::SqlValue>& params, std::int64_t viewer_id,
+                                 std::int64_t now) {
+    OrderWriter writer(db, viewer_id, now);
+    http::ApiReply reply;
+    reply.text = "{\"items\":[";
+    bool first = true;
+    db.each_row(sql, params, [&](const store::RowView& row) {
+        if (!first) {
+            reply.text += ',';
+        }
+        first = false;
+        writer.append(reply.text, row);
+    });
+    reply.text += "],\"ok\":true}";
+    return reply;
+}
+
+std::optional<nlohmann::json> visible_order_json(store::Database& db, std::int64_t order_id,
+                                                 const http::Caller& caller, std::int64_t now) {
+    OrderWriter writer(db, caller.id, now);
+    std::string text;
+    db.each_row(visible_order_sql(), {order_id, caller.id, caller.is_manager},
+                [&](const store::RowView& row) { writer.append(text, row); });
+    if (text.empty()) {
+        return std::nullopt;
     }
-    return row;
+    return nlohmann::json::parse(text);
 }
 
 std::optional<nlohmann::json> visible_order_row(store::Database& db, std::int64_t order_id,
                                                 const http::Caller& caller) {
-    return db.row(
-        std::string("SELECT ") + kOrderColumns +
-            " FROM orders o LEFT JOIN employees e ON e.id = o.owner_id WHERE o.id = ? "
-            "AND (o.owner_id = ? OR (? = 1 AND (o.owner_id IS NULL OR e.manager_id = ?)))",
-        {order_id, caller.id, caller.is_manager, caller.id});
+    return db.row(visible_order_sql(), {order_id, caller.id, caller.is_manager});
 }
 
 std::string like_anywhere(const std::string& text) {

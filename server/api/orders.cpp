@@ -81,17 +81,12 @@ ApiReply list(AppContext& app, const ApiRequest& req) {
     sql += req.query_text("tab") == "pending_accept"
                ? " ORDER BY o.deadline_at, o.id"
                : " ORDER BY o.status_updated_at DESC, o.id DESC";
-    nlohmann::json items = nlohmann::json::array();
-    ShipperHistories histories(app.db, req.caller.id);
-    for (auto& row : app.db.rows_with(sql, params)) {
-        items.push_back(order_json(histories, std::move(row), req.now));
-    }
-    return http::ok({{"items", items}});
+    return order_list_answer(app.db, sql, params, req.caller.id, req.now);
 }
 
 ApiReply detail(AppContext& app, const ApiRequest& req) {
-    auto row = visible_order_row(app.db, req.id_param(), req.caller);
-    if (!row) {
+    auto order = visible_order_json(app.db, req.id_param(), req.caller, req.now);
+    if (!order) {
         return http::not_found("订单不存在");
     }
     const auto follow_ups = app.db.rows(
@@ -105,8 +100,7 @@ ApiReply detail(AppContext& app, const ApiRequest& req) {
                         {"followType", f["followType"]},
                         {"createdAt", store::shanghai_date_time(f["at"].get<std::int64_t>())}});
     }
-    return http::ok({{"order", order_json(app.db, std::move(*row), req.caller.id, req.now)},
-                     {"followUps", list}});
+    return http::ok({{"order", std::move(*order)}, {"followUps", std::move(list)}});
 }
 
 ApiReply accept(AppContext& app, const ApiRequest& req) {

@@ -105,10 +105,18 @@ const std::vector<ListCall>& busy_lists() {
         {"/leads", {{"channel", "a1"}}},
         {"/leads", {{"channel", "a"}, {"scope", "open"}}},
         {"/leads", {{"channel", "a"}, {"scope", "followed"}}},
+        {"/leads", {{"channel", "b"}, {"scope", "holding"}}},
+        {"/leads/a/due", {}},
+        {"/leads/reclaim-due", {}},
         {"/notifications", {}},
+        {"/notices", {}},
+        {"/calls/logs", {}},
         {"/memos", {}},
         {"/me/badges", {}},
         {"/me/todos", {}},
+        {"/me/performance", {}},
+        {"/attendance/today", {}},
+        {"/attendance/month", {}},
     };
     return lists;
 }

@@ -80,16 +80,16 @@ std::optional<bool> ApiRequest::flag(const std::string& name) const {
 
 ApiReply ok(nlohmann::json members) {
     members["ok"] = true;
-    return {200, std::move(members)};
+    return {200, std::move(members), {}};
 }
 
 ApiReply created(nlohmann::json members) {
     members["ok"] = true;
-    return {201, std::move(members)};
+    return {201, std::move(members), {}};
 }
 
 ApiReply refuse(int status, const std::string& message) {
-    return {status, {{"ok", false}, {"message", message}}};
+    return {status, {{"ok", false}, {"message", message}}, {}};
 }
 
 ApiReply bad_request(const std::string& message) { return refuse(400, message); }

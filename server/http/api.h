@@ -36,9 +36,12 @@ struct ApiRequest {
     std::optional<bool> flag(const std::string& name) const;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): json's noexcept move is misread by the check.
 struct ApiReply {
     int status = 200;
     nlohmann::json body;
+    // When not empty, the answer as JSON text, sent in place of `body`.
+    std::string text;
 };
 
 // 200 with `ok` true beside the given members.

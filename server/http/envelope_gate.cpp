@@ -19,10 +19,11 @@ wire::Result<nlohmann::json> open_request(const wire::EnvelopeKey& key, const st
 }
 
 wire::Result<std::string> seal_answer(const wire::EnvelopeKey& key, const std::string& method,
-                                      const std::string& api_path, const nlohmann::json& answer,
+                                      const std::string& api_path, const ApiReply& answer,
                                       std::int64_t now) {
     // Built as text: a large answer's base64 is not walked once more by a printer.
-    return wire::seal_envelope_text(key, method, api_path, answer.dump(), now);
+    return wire::seal_envelope_text(key, method, api_path,
+                                    answer.text.empty() ? answer.body.dump() : answer.text, now);
 }
 
 }  // namespace http

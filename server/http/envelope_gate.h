@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api.h"
 #include "envelope.h"
 #include "result.h"
 
@@ -20,7 +21,7 @@ wire::Result<nlohmann::json> open_request(const wire::EnvelopeKey& key, const st
 
 // The envelope text of an answer; fails only when the random source fails.
 wire::Result<std::string> seal_answer(const wire::EnvelopeKey& key, const std::string& method,
-                                      const std::string& api_path, const nlohmann::json& answer,
+                                      const std::string& api_path, const ApiReply& answer,
                                       std::int64_t now);
 
 }  // namespace http

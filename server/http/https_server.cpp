@@ -131,7 +131,7 @@ void HttpsServer::install_handlers() {
                            req.get_header_value("x-device-id"),
                            req.body};
         const ApiReply reply = dispatch(app_, router_, in, now);
-        auto sealed = seal_answer(app_.envelope_key, req.method, req.path, reply.body, now);
+        auto sealed = seal_answer(app_.envelope_key, req.method, req.path, reply, now);
         if (!sealed) {
             res.status = 500;
             res.set_content(R"({"ok":false,"message":"加密失败"})", "application/json");

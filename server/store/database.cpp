@@ -7,40 +7,66 @@
 namespace store {
 namespace {
 
-class Statement {
-  public:
-    Statement(sqlite3* db, std::string_view sql) {
-        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
-            SQLITE_OK) {
-            throw std::runtime_error(std::string("SQL prepare failed: ") + sqlite3_errmsg(db));
-        }
+sqlite3_stmt* prepare(sqlite3* db, std::string_view sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+        SQLITE_OK) {
+        throw std::runtime_error(std::string("SQL prepare failed: ") + sqlite3_errmsg(db));
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    return stmt;
+}
 
-    void bind(int index, const SqlValue& param) {
-        std::visit(
-            [&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::nullptr_t>) {
-                    sqlite3_bind_null(stmt_, index);
-                } else if constexpr (std::is_same_v<V, std::int64_t>) {
-                    sqlite3_bind_int64(stmt_, index, v);
-                } else if constexpr (std::is_same_v<V, double>) {
-                    sqlite3_bind_double(stmt_, index, v);
-                } else {
-                    sqlite3_bind_text(stmt_, index, v.data(), static_cast<int>(v.size()),
-                                      SQLITE_TRANSIENT);
-                }
-            },
-            param.value);
+void bind(sqlite3_stmt* stmt, int index, const SqlValue& param) {
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::nullptr_t>) {
+                sqlite3_bind_null(stmt, index);
+            } else if constexpr (std::is_same_v<V, std::int64_t>) {
+                sqlite3_bind_int64(stmt, index, v);
+            } else if constexpr (std::is_same_v<V, double>) {
+                sqlite3_bind_double(stmt, index, v);
+            } else {
+                sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()),
+                                  SQLITE_TRANSIENT);
+            }
+        },
+        param.value);
+}
+
+void bind_all(sqlite3_stmt* stmt, const SqlValue* params, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        bind(stmt, static_cast<int>(i + 1), params[i]);
     }
+}
+
+// A kept statement goes back to its unused state however its run ends.
+class ResetOnExit {
+  public:
+    explicit ResetOnExit(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~ResetOnExit() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+  private:
+    sqlite3_stmt* stmt_;
+};
+
+// A statement of one visit, finalised after it.
+class OwnStatement {
+  public:
+    OwnStatement(sqlite3* db, std::string_view sql) : stmt_(prepare(db, sql)) {}
+    ~OwnStatement() { sqlite3_finalize(stmt_); }
+    OwnStatement(const OwnStatement&) = delete;
+    OwnStatement& operator=(const OwnStatement&) = delete;
 
     sqlite3_stmt* get() const { return stmt_; }
 
   private:
-    sqlite3_stmt* stmt_ = nullptr;
+    sqlite3_stmt* stmt_;
 };
 
 nlohmann::json column_value(sqlite3_stmt* stmt, int col) {
@@ -64,6 +90,51 @@ nlohmann::json column_value(sqlite3_stmt* stmt, int col) {
 
 }  // namespace
 
+RowView::RowView(sqlite3_stmt* stmt) : stmt_(stmt) {
+    const int columns = sqlite3_column_count(stmt);
+    names_.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        names_.emplace_back(sqlite3_column_name(stmt, c));
+    }
+}
+
+int RowView::index_of(std::string_view wanted) const {
+    for (std::size_t c = 0; c < names_.size(); ++c) {
+        if (names_[c] == wanted) {
+            return static_cast<int>(c);
+        }
+    }
+    return -1;
+}
+
+bool RowView::is_null(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+bool RowView::is_integer(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
+}
+
+bool RowView::is_real(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_FLOAT;
+}
+
+bool RowView::is_text(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_TEXT;
+}
+
+std::int64_t RowView::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double RowView::real(int column) const { return sqlite3_column_double(stmt_, column); }
+
+std::string_view RowView::text(int column) const {
+    if (!is_text(column)) {
+        return {};
+    }
+    return {reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+            static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
+}
+
 Database::Database(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -76,18 +147,39 @@ Database::Database(const std::string& path) {
                  nullptr);
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    forget_prepared();
+    sqlite3_close(db_);
+}
+
+void Database::forget_prepared() {
+    for (auto& [sql, stmt] : prepared_) {
+        sqlite3_finalize(stmt);
+    }
+    prepared_.clear();
+}
+
+sqlite3_stmt* Database::prepared(std::string_view sql) {
+    const std::string key(sql);
+    const auto found = prepared_.find(key);
+    if (found != prepared_.end()) {
+        return found->second;
+    }
+    if (prepared_.size() >= kMaxPrepared) {
+        forget_prepared();
+    }
+    return prepared_.emplace(key, prepare(db_, sql)).first->second;
+}
 
 std::vector<nlohmann::json> Database::execute(std::string_view sql, const SqlValue* params,
                                               std::size_t count, int* changes) {
     auto guard = lock();
-    Statement stmt(db_, sql);
-    for (std::size_t i = 0; i < count; ++i) {
-        stmt.bind(static_cast<int>(i + 1), params[i]);
-    }
+    sqlite3_stmt* stmt = prepared(sql);
+    const ResetOnExit reset(stmt);
+    bind_all(stmt, params, count);
     std::vector<nlohmann::json> out;
     for (;;) {
-        const int rc = sqlite3_step(stmt.get());
+        const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) {
             break;
         }
@@ -95,9 +187,9 @@ std::vector<nlohmann::json> Database::execute(std::string_view sql, const SqlVal
             throw std::runtime_error(std::string("SQL step failed: ") + sqlite3_errmsg(db_));
         }
         nlohmann::json row = nlohmann::json::object();
-        const int columns = sqlite3_column_count(stmt.get());
+        const int columns = sqlite3_column_count(stmt);
         for (int c = 0; c < columns; ++c) {
-            row[sqlite3_column_name(stmt.get(), c)] = column_value(stmt.get(), c);
+            row[sqlite3_column_name(stmt, c)] = column_value(stmt, c);
         }
         out.push_back(std::move(row));
     }
@@ -105,6 +197,30 @@ std::vector<nlohmann::json> Database::execute(std::string_view sql, const SqlVal
         *changes = sqlite3_changes(db_);
     }
     return out;
+}
+
+void Database::each_row(std::string_view sql, const std::vector<SqlValue>& params,
+                        const std::function<void(const RowView&)>& visit) {
+    auto guard = lock();
+    // Not a kept statement: the visit may run any statement, this one too.
+    const OwnStatement stmt(db_, sql);
+    bind_all(stmt.get(), params.data(), params.size());
+    // Names are read after the first step: binding a LIKE pattern may have
+    // the statement prepared again there, which frees the earlier names.
+    std::optional<RowView> row;
+    for (;;) {
+        const int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_DONE) {
+            return;
+        }
+        if (rc != SQLITE_ROW) {
+            throw std::runtime_error(std::string("SQL step failed: ") + sqlite3_errmsg(db_));
+        }
+        if (!row) {
+            row.emplace(stmt.get());
+        }
+        visit(*row);
+    }
 }
 
 int Database::run(std::string_view sql, Params params) {

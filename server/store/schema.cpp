@@ -285,6 +285,7 @@ CREATE TABLE lead_routes (
 CREATE INDEX shipper_deals_name ON shipper_deals(shipper_name);
 CREATE INDEX order_follow_ups_order ON order_follow_ups(order_id);
 CREATE INDEX contact_follow_ups_contact ON contact_follow_ups(contact_id);
+CREATE INDEX contact_phone_changes_contact ON contact_phone_changes(contact_id);
 CREATE INDEX driver_deals_driver ON driver_deals(driver_id, shipper_name);
 CREATE INDEX lead_deals_lead ON lead_deals(lead_id);
 CREATE INDEX notifications_employee ON notifications(employee_id, deleted);

@@ -129,6 +129,94 @@ TEST_F(Orders, RecordsCarryTheFieldsTheClientReads) {
     EXPECT_TRUE(saw_expired) << "the seed has one order past its deadline";
 }
 
+// The list's exact bytes for two orders holding every kind of value (text to
+// escape, nulls, whole and fractional numbers, a driver, a deal history with
+// one of the viewer's own deals): any change to how records are written
+// shows here.
+TEST_F(Orders, ListAnswerBytesForAFixture) {
+    auto& db = backend.context().db;
+    db.run(
+        "INSERT INTO orders (order_no, status, owner_id, logistics_progress, shipper_name, "
+        "contact_name, contact_phone, dial_token, cargo_name, weight_tons, vehicle_type, remark, "
+        "freight_amount, shipper_price, pinned, next_contact_at, driver_phone, driver_name, "
+        "driver_plate, trade_channel, online_platform, platform_order_no, driver_shipper_price, "
+        "driver_price, created_at, status_updated_at) VALUES ('FX0001', 'order_following', 2, "
+        "'lp_delivered', '夹具货主', '张\"三''', '13912345678', 'fx-a', '钢材\\卷', 28.5, '高栏', "
+        "'第一行' || char(10) || '第二行' || char(9) || char(1) || '完', 4800, 0.1, 1, "
+        "'2023-11-15 10:00', '13800000000', '李四', '鲁Q12345', 'online_third', 'other', 'P-1', "
+        "5000, 4700.25, 1700000000, 1700003600)");
+    db.run(
+        "INSERT INTO orders (order_no, status, owner_id, shipper_name, contact_name, "
+        "contact_phone, dial_token, deadline_at, deadline_label, invalid_reason, is_enterprise, "
+        "enterprise_name, created_at, status_updated_at) VALUES ('FX0002', "
+        "'order_pending_accept', 2, '夹具货主', '王五', '139', 'fx-b', 1700000600, '接单截止', "
+        "'empty_number', 1, '夹具公司', 1700000000, 1700000000)");
+    db.run(
+        "INSERT INTO shipper_deals (shipper_name, employee_id, order_no, earned, at) VALUES "
+        "('夹具货主', 2, 'VKFX1', 300, 1690000000), ('夹具货主', (SELECT id FROM employees WHERE "
+        "username = 'manager'), 'VKFX2', 175.5, 1695000000)");
+    const auto id_of = [&db](const char* order_no) {
+        return std::to_string(
+            (*db.row("SELECT id FROM orders WHERE order_no = ?", {order_no}))["id"].get<int>());
+    };
+    const std::string history =
+        R"("shipperHistory":{"dealCount":2,"earnedAvg":237.75,"earnedMax":300.0,)"
+        R"("earnedMin":175.5,"ownDeals":[{"at":"2023-07-22 12:26:40","earned":300.0,)"
+        R"("orderNo":"VKFX1"}],"samples":[175.5,300.0]},"shipperName":"夹具货主",)";
+    const std::map<std::string, std::string> expected = {
+        {"following",
+         R"({"items":[{"assignedDriver":{"driverPrice":4700.25,"name":"李四",)"
+         R"("onlinePlatformLabel":"其他","phone":"13800000000","plate":"鲁Q12345",)"
+         R"("platformOrderNo":"P-1","shipperPrice":5000.0,"tradeChannelLabel":"第三方线上"},)"
+         R"("canAccept":false,"canSubmitDeal":true,"cargoName":"钢材\\卷",)"
+         R"("contactDialToken":"fx-a","contactName":"张\"三'","contactPhone":"139****5678",)"
+         R"("createdAt":"2023-11-15 06:13:20","deadlineAt":"","deadlineExpired":false,)"
+         R"("deadlineLabel":"","dealRejectReason":"","depositText":"","dest":"",)"
+         R"("destAddress":"","distanceKm":null,"driverPhone":"13800000000",)"
+         R"("enterpriseName":"","freightAmount":4800.0,"id":)" +
+             id_of("FX0001") +
+             R"(,"invalidReasonLabel":"","invalidRemark":"","isEnterprise":false,)"
+             R"("isReturning":false,"loadingTime":"","locked":false,)"
+             R"("logisticsProgress":"lp_delivered","logisticsProgressLabel":"送达",)"
+             R"("nextContactAt":"2023-11-15 10:00","nextLogisticsAction":"submit_deal",)"
+             R"("orderNo":"FX0001","origin":"","originAddress":"","phoneVisible":false,)"
+             R"("pinned":true,"remark":"第一行\n第二行\t\u0001完","selfEntered":false,)" +
+             history +
+             R"("shipperPrice":0.1,"staffNote":"","status":"order_following",)"
+             R"("statusLabel":"跟单中","statusUpdatedAt":"2023-11-15 07:13:20",)"
+             R"("vehicleLength":"","vehicleType":"高栏","weightTons":28.5}],"ok":true})"},
+        {"pending_accept",
+         R"({"items":[{"canAccept":false,"canSubmitDeal":false,"cargoName":"",)"
+         R"("contactDialToken":"","contactName":"王五","contactPhone":"***",)"
+         R"("createdAt":"2023-11-15 06:13:20","deadlineAt":"2023-11-15 06:23:20",)"
+         R"("deadlineExpired":true,"deadlineLabel":"接单截止","dealRejectReason":"",)"
+         R"("depositText":"","dest":"","destAddress":"","distanceKm":null,"driverPhone":"",)"
+         R"("enterpriseName":"夹具公司","freightAmount":null,"id":)" +
+             id_of("FX0002") +
+             R"(,"invalidReasonLabel":"空号","invalidRemark":"","isEnterprise":true,)"
+             R"("isReturning":false,"loadingTime":"","locked":false,"logisticsProgress":"",)"
+             R"("logisticsProgressLabel":"","nextContactAt":"","nextLogisticsAction":"",)"
+             R"("orderNo":"FX0002","origin":"","originAddress":"","phoneVisible":false,)"
+             R"("pinned":false,"remark":"","selfEntered":false,)" +
+             history +
+             R"("shipperPrice":null,"staffNote":"","status":"order_pending_accept",)"
+             R"("statusLabel":"待接单","statusUpdatedAt":"2023-11-15 06:13:20",)"
+             R"("vehicleLength":"","vehicleType":"","weightTons":null}],"ok":true})"}};
+    for (const auto& [tab, text] : expected) {
+        const auto answer = client.get("/orders", {{"tab", tab}, {"q", "夹具"}}, staff);
+        const auto opened = wire::open_envelope_text(backend.key(), "GET", "/api/v1/orders",
+                                                     answer.raw, backend.now());
+        ASSERT_TRUE(opened) << tab;
+        EXPECT_EQ(opened.value().json.text, text) << tab;
+        // One order's answers hold the same record as the list.
+        const auto& item = answer.body["items"].front();
+        EXPECT_EQ(
+            client.get("/orders/" + std::to_string(item["id"].get<int>()), {}, staff).body["order"],
+            item)
+            << tab;
+    }
+}
+
 TEST_F(Orders, DetailIsOnlyForTheOwnerOrTheirManager) {
     const std::int64_t id = staff_order("order_following", "lp_inquiry");
     const auto mine = client.get("/orders/" + std::to_string(id), {}, staff);
