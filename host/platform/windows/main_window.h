@@ -14,7 +14,7 @@ class WindowContent {
     virtual void visibility_changed(bool visible) = 0;
 };
 
-// The main window of Part 1.1's table: titled "VarnikCRM", 1280 x 820 and
+// The main window: titled "VarnikCRM", 1280 x 820 and
 // at least 1100 x 720 logical pixels at the monitor's scale; a second start
 // brings it back; closing it ends the message loop. Not shown yet.
 HWND create_main_window(HINSTANCE instance);
