@@ -77,7 +77,7 @@ struct Backend {
     Backend() {
         store::create_schema(db);
         store::seed_demo_data(db, kNow);
-        app.reset(new AppContext{db, kKey, {}, "https://127.0.0.1", {}});
+        app.reset(new AppContext{db, kKey, {}, "https://127.0.0.1", {}, {}});
         router = api::build_router();
         staff = session_of("staff");
         manager = session_of("manager");
@@ -132,17 +132,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto reply = backend.post(path, envelope, token);
     require(reply.status != 500);
-    require(reply.body.is_object() && reply.body.contains("ok") && reply.body["ok"].is_boolean());
-    if (!reply.body["ok"].get<bool>()) {
+    // Lists are answered as ready text; it must be the same kind of object.
+    const nlohmann::json body =
+        reply.text.empty() ? reply.body : nlohmann::json::parse(reply.text, nullptr, false);
+    require(body.is_object() && body.contains("ok") && body["ok"].is_boolean());
+    if (!body["ok"].get<bool>()) {
         require(reply.status >= 400);
-        const auto message = reply.body.find("message");
-        require(message != reply.body.end() && message->is_string() &&
+        const auto message = body.find("message");
+        require(message != body.end() && message->is_string() &&
                 !message->get<std::string>().empty());
     }
-    const auto answer = http::seal_answer(kKey, "POST", "/api/v1" + path, reply.body, kNow);
+    const auto answer = http::seal_answer(kKey, "POST", "/api/v1" + path, reply, kNow);
     require(answer.ok());
     const auto opened =
         wire::open_envelope_text(kKey, "POST", "/api/v1" + path, answer.value(), kNow);
-    require(opened.ok() && opened.value().facts.flag == reply.body["ok"].get<bool>());
+    require(opened.ok() && opened.value().facts.flag == body["ok"].get<bool>());
     return 0;
 }
