@@ -14,8 +14,8 @@ import { PIN, STAFF } from "../e2e/support/flows";
 import { closeFollowingPopups, passLeadReturnWarning } from "../e2e/support/leadPoolFlows";
 import { openTab } from "../e2e/support/ordersScreen";
 import { APP_BINARY } from "../e2e/support/paths";
-import { byText, waitFor } from "../e2e/support/screen";
-import { homeSettled, openModuleTile, openRailPage } from "../e2e/support/workbenchFlows";
+import { byText, screenshot, waitFor } from "../e2e/support/screen";
+import { freshWorkbench, openModuleTile, openRailPage } from "../e2e/support/workbenchFlows";
 import { quitQuietly, startAppLauncher } from "../e2e/support/webKitDriver";
 import { readTrace, splitShares, type PageCall, type Shares } from "./interactionShares";
 import { median } from "./startup/figures";
@@ -126,8 +126,7 @@ const INTERACTIONS: Interaction[] = [
       document.querySelector(".contact-card-name")?.textContent,
     ].join("|")`,
     async enter(driver) {
-      await openRailPage(driver, "工作台");
-      await homeSettled(driver);
+      await freshWorkbench(driver);
       await openModuleTile(driver, "通讯录");
       await waitFor(driver, By.css(".contact-row"));
       return [0, 1, 2].map((index) => ({
@@ -145,8 +144,7 @@ const INTERACTIONS: Interaction[] = [
       document.querySelector(".lead-claim-line") ? "claim" : "",
     ].join("|")`,
     async enter(driver) {
-      await openRailPage(driver, "工作台");
-      await homeSettled(driver);
+      await freshWorkbench(driver);
       await openModuleTile(driver, "货主线索");
       await waitFor(driver, byText("h2", "货主线索"));
       return (await labels(driver, ".lead-channel-tabs [role=tab]")).map((label) => ({
@@ -319,9 +317,12 @@ async function measure(driver: WebDriver, trace: string, interaction: Interactio
         continue;
       }
       const marks = readTrace(readFileSync(trace, "utf8"));
-      figures.runs.push(
-        splitShares(result.input, result.shown, result.painted, result.calls, marks),
-      );
+      const shares = splitShares(result.input, result.shown, result.painted, result.calls, marks);
+      figures.runs.push(shares);
+      if (process.env.VARNIK_BENCH_DEBUG) {
+        const drawn = (result.painted - result.shown).toFixed(1);
+        console.error(`  ${target.label}: ${JSON.stringify(shares)}, shown to painted ${drawn}`);
+      }
       // The next input starts on a settled screen, as a person's would.
       await settledSignature(driver, interaction.signature);
     }
@@ -410,8 +411,14 @@ async function runProgram(program: string, trace: string): Promise<void> {
     await closeFollowingPopups(driver, 1_000);
     await driver.executeScript(INSTRUMENT);
     const all: Figures[] = [];
-    for (const interaction of INTERACTIONS) all.push(await measure(driver, trace, interaction));
+    for (const interaction of INTERACTIONS) {
+      console.error(`measuring ${interaction.name}`);
+      all.push(await measure(driver, trace, interaction));
+    }
     printTable(program, all, await typingEcho(driver));
+  } catch (error) {
+    await screenshot(driver, "bench-interactions-stopped").catch(() => undefined);
+    throw error;
   } finally {
     await quitQuietly(driver);
     await launcher.stop();
