@@ -3,7 +3,9 @@
 // backend's and the host's shares split out from the host's trace marks; and the echo of
 // each key typed into the order entry box. Prints figures; asserts nothing.
 // Run: bash bench/interactions.sh   (after a build; the demo port must be free)
-// VARNIK_BENCH_BEFORE=<earlier varnik-desktop>[:<another>...] runs those builds first, in turn.
+// VARNIK_BENCH_BEFORE=<earlier varnik-desktop>[:<another>...] runs those builds first, in turn;
+// VARNIK_BENCH_ONLY=<part of a name> measures only those interactions (typing always);
+// VARNIK_BENCH_DEBUG=1 prints each sample.
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -254,7 +256,15 @@ async function settledSignature(driver: WebDriver, signature: string): Promise<s
   return last;
 }
 
-type Result = { input: number; shown: number; painted: number; calls: PageCall[] };
+type Result = {
+  input: number;
+  shown: number;
+  laidOut: number;
+  painted: number;
+  /** Nodes the page added on the way to the result. */
+  added: number;
+  calls: PageCall[];
+};
 
 /** Times one input until the signature reads `expected` and the frame after it was painted. */
 async function timed(
@@ -271,12 +281,17 @@ async function timed(
      window.__result = undefined;
      bench.input = NaN;
      const from = bench.calls.length;
-     const observer = (window.__benchObserver = new MutationObserver(() => {
+     let added = 0;
+     const observer = (window.__benchObserver = new MutationObserver((records) => {
+       for (const record of records) added += record.addedNodes.length;
        if (Number.isNaN(bench.input) || String(signature()) !== expected) return;
        observer.disconnect();
        const shown = wall();
+       // Style and layout now, which the frame would do anyway, to tell them from painting.
+       document.body.offsetHeight;
+       const laidOut = wall();
        requestAnimationFrame(() => setTimeout(() => {
-         window.__result = { input: bench.input, shown, painted: wall(), calls: bench.calls.slice(from) };
+         window.__result = { input: bench.input, shown, laidOut, painted: wall(), added, calls: bench.calls.slice(from) };
        }));
      }));
      observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });`,
@@ -320,8 +335,10 @@ async function measure(driver: WebDriver, trace: string, interaction: Interactio
       const shares = splitShares(result.input, result.shown, result.painted, result.calls, marks);
       figures.runs.push(shares);
       if (process.env.VARNIK_BENCH_DEBUG) {
-        const drawn = (result.painted - result.shown).toFixed(1);
-        console.error(`  ${target.label}: ${JSON.stringify(shares)}, shown to painted ${drawn}`);
+        const step = (from: number, to: number) => (to - from).toFixed(1);
+        console.error(
+          `  ${target.label}: ${JSON.stringify(shares)}; layout ${step(result.shown, result.laidOut)}, then painted ${step(result.laidOut, result.painted)}; ${result.added} nodes added`,
+        );
       }
       // The next input starts on a settled screen, as a person's would.
       await settledSignature(driver, interaction.signature);
@@ -411,7 +428,8 @@ async function runProgram(program: string, trace: string): Promise<void> {
     await closeFollowingPopups(driver, 1_000);
     await driver.executeScript(INSTRUMENT);
     const all: Figures[] = [];
-    for (const interaction of INTERACTIONS) {
+    const only = process.env.VARNIK_BENCH_ONLY ?? "";
+    for (const interaction of INTERACTIONS.filter(({ name }) => name.includes(only))) {
       console.error(`measuring ${interaction.name}`);
       all.push(await measure(driver, trace, interaction));
     }
