@@ -180,20 +180,20 @@ const INTERACTIONS: Interaction[] = [
       [...document.querySelectorAll(".stat-tile-value")].every((v) => v.textContent !== "—")
       ? "ready" : ""`,
     async enter() {
+      const toWorkbench = click(
+        By.xpath('//nav[contains(@class,"side-rail")]//button[.//*[normalize-space(.)="工作台"]]'),
+      );
       return [
-        {
-          label: "from 消息",
-          async prepare(d) {
-            await openRailPage(d, "消息");
-            await waitFor(d, By.css(".msg-tabs"));
-          },
-          act: click(
-            By.xpath(
-              '//nav[contains(@class,"side-rail")]//button[.//*[normalize-space(.)="工作台"]]',
-            ),
-          ),
+        { page: "消息", shown: ".msg-tabs" },
+        { page: "订单", shown: ".orders-tabs" },
+      ].map(({ page, shown }) => ({
+        label: `from ${page}`,
+        async prepare(d) {
+          await openRailPage(d, page);
+          await waitFor(d, By.css(shown));
         },
-      ];
+        act: toWorkbench,
+      }));
     },
   },
 ];
