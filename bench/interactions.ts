@@ -261,7 +261,7 @@ type Result = {
   shown: number;
   laidOut: number;
   painted: number;
-  /** Nodes the page added on the way to the result. */
+  /** Nodes the page inserted on the way to the result; an inserted subtree counts once. */
   added: number;
   calls: PageCall[];
 };
