@@ -22,7 +22,8 @@ export type AppLauncher = {
   stop(): Promise<void>;
 };
 
-export async function startAppLauncher(logName: string): Promise<AppLauncher> {
+/** `binary` is the app started; benchmarks pass an earlier build to compare with. */
+export async function startAppLauncher(logName: string, binary = APP_BINARY): Promise<AppLauncher> {
   mkdirSync(LOGS_DIR, { recursive: true });
   const dataDir = mkdtempSync(path.join(tmpdir(), "varnik-e2e-"));
   const appEnv = { ...process.env, VARNIK_AUTOMATION: "1", VARNIK_DATA_DIR: dataDir };
@@ -45,7 +46,7 @@ export async function startAppLauncher(logName: string): Promise<AppLauncher> {
         .usingServer(server)
         .withCapabilities({
           browserName: BROWSER_NAME,
-          "webkitgtk:browserOptions": { binary: APP_BINARY, args: [] },
+          "webkitgtk:browserOptions": { binary, args: [] },
         })
         .build();
       await waitForUi(driver);
