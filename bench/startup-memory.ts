@@ -3,6 +3,8 @@
 // the window's pixels. Prints figures; asserts nothing.
 // Run: bash bench/startup-memory.sh   (after the build)
 // VARNIK_BENCH_BEFORE=<earlier varnik-desktop>[:<another>...] adds those builds to the rotation.
+// VARNIK_BENCH_PAGE_PROBE=1 adds, at each point of the shell's run, what the page holds
+// (elements, listeners, timers, observers, Blob URLs made since sign-in).
 import { spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -10,7 +12,9 @@ import path from "node:path";
 import { APP_BINARY, ROOT } from "../e2e/support/paths";
 import { chromiumCommand, chromiumInstalled, serveUi } from "./startup/chromiumRuns";
 import { mb, median, ratio } from "./startup/figures";
-import { hostShellRun, type ShellRun } from "./startup/hostRuns";
+import { hostShellRun, type Checkpoint, type ShellRun } from "./startup/hostRuns";
+import { KINDS } from "./startup/mappingKinds";
+import { pageCountsLine } from "./startup/pageProbe";
 import { ROLES, type Memory } from "./startup/processMemory";
 import { MINIMAL_WINDOW, watchedRun, type WindowRun } from "./startup/windowRuns";
 
@@ -103,6 +107,20 @@ function memoryLines(memories: Memory[]): string[] {
   return lines;
 }
 
+function checkpointLines(checkpoints: Checkpoint[]): string[] {
+  const web = KINDS.map(
+    (kind) => `${kind} ${mb(median(checkpoints.map((c) => c.web[kind])))}`,
+  ).join(", ");
+  const lines = [
+    ...memoryLines(checkpoints.map((c) => c.memory)),
+    `  web process private by mapping: ${web}`,
+  ];
+  for (const page of checkpoints.flatMap((c) => (c.page ? [c.page] : []))) {
+    lines.push(`  ${pageCountsLine(page)}`);
+  }
+  return lines;
+}
+
 function strippedSize(binary: string): number | undefined {
   const folder = mkdtempSync(path.join(tmpdir(), "varnik-bench-strip-"));
   const out = path.join(folder, "varnik-desktop");
@@ -160,14 +178,14 @@ for (let i = 0; i < SHELL_RUNS; i += 1) shell.push(await hostShellRun(IDLE_MS, U
 if (SHELL_RUNS > 0) {
   console.log(`host in the shell, ${SHELL_RUNS} sign-ins (medians)`);
   console.log("  idle after sign-in:");
-  for (const line of memoryLines(shell.map((s) => s.signedIn))) console.log(`    ${line}`);
+  for (const line of checkpointLines(shell.map((s) => s.signedIn))) console.log(`    ${line}`);
   const cpu = (pick: (s: ShellRun) => number) => `${median(shell.map(pick)).toFixed(1)} %`;
   console.log(
     `  CPU of one core, idle in the shell ${cpu((s) => s.idleCpuPercent)}, locked ${cpu((s) => s.lockedCpuPercent)}`,
   );
   for (const rounds of USE_ROUNDS) {
     console.log(`  idle after ${rounds} rounds through every rail page:`);
-    for (const line of memoryLines(shell.map((s) => s.afterRounds.get(rounds)!)))
+    for (const line of checkpointLines(shell.map((s) => s.afterRounds.get(rounds)!)))
       console.log(`    ${line}`);
   }
 }
