@@ -52,11 +52,6 @@ WebKitMemoryPressureSettings* web_process_memory_pressure() {
 
 }  // namespace
 
-void run_page_scripts_interpreted() {
-    // Not overwritten: a developer may still switch the compilers on to compare.
-    g_setenv("JSC_useJIT", "false", FALSE);
-}
-
 WebKitWebContext* create_web_context(const std::optional<std::filesystem::path>& data_folder) {
     WebKitWebsiteDataManager* manager = nullptr;
     if (data_folder) {

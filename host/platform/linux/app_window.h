@@ -8,13 +8,6 @@
 
 namespace varnik::linux_host {
 
-// The page's scripts run in the engine's interpreter, without its compilers:
-// their code and its records grew the web process by 14 to 20 MB as the pages
-// were used, and the interpreter costs the largest list 16 ms of script and
-// nothing at start-up. Call before any thread starts: the web processes
-// inherit the environment.
-void run_page_scripts_interpreted();
-
 // The web context with persistent local storage in the data folder (or
 // ephemeral storage without one) and Chinese as the preferred language.
 WebKitWebContext* create_web_context(const std::optional<std::filesystem::path>& data_folder);

@@ -120,7 +120,6 @@ std::string instance_guard_parent(const LaunchMode& mode) {
 }
 
 int run() {
-    run_page_scripts_interpreted();
     std::string problem;
     const auto mode = launch_mode_from_environment(build_settings::kAutomationBuilt, problem);
     if (!mode) {
