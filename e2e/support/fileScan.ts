@@ -17,7 +17,18 @@ export function filesHolding(folder: string, secret: string): string[] {
     Buffer.from(Buffer.from(secret, "utf8").toString("base64"), "utf8"),
   ];
   return filesUnder(folder).filter((file) => {
-    const bytes = readFileSync(file);
-    return needles.some((needle) => bytes.includes(needle));
+    const bytes = readIfStillThere(file);
+    return bytes !== null && needles.some((needle) => bytes.includes(needle));
   });
+}
+
+// The engine removes its storage's side files (a database's shared-memory
+// file) when it closes them, so a file listed a moment ago may have gone.
+function readIfStillThere(file: string): Buffer | null {
+  try {
+    return readFileSync(file);
+  } catch (error) {
+    if ((error as NodeJS.ErrnoException).code === "ENOENT") return null;
+    throw error;
+  }
 }
