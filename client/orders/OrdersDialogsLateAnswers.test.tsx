@@ -178,7 +178,12 @@ describe.each(SCREENS)("%s with late answers", (_name, row) => {
     const before = apiCalls().length;
     if (succeeds) await host.release(row.call);
     else await host.fail(row.call, { text: `409:${row.failText}` });
-    await waitFor(() => expect(apiCalls().slice(before)).toEqual(succeeds ? row.reread : []));
+    // The driver panel of the order now shown loads its own list, late on a busy machine.
+    const sentSince = () =>
+      apiCalls()
+        .slice(before)
+        .filter((call) => !call.endsWith("/driver-recommendations"));
+    await waitFor(() => expect(sentSince()).toEqual(succeeds ? row.reread : []));
     expect(heading()).toBe(shown);
     if (row.doneText) expect(screen.queryByText(row.doneText)).not.toBeInTheDocument();
     expect(screen.queryByText(row.failText)).not.toBeInTheDocument();
