@@ -15,7 +15,7 @@ import { plainToken } from "../e2e/support/pageHost";
 import { LOGS_DIR } from "../e2e/support/paths";
 import { waitFor } from "../e2e/support/screen";
 import { quitQuietly, startAppLauncher } from "../e2e/support/webKitDriver";
-import { ORDERS, seedFollowing } from "./followingOrders";
+import { ORDERS, seedFollowing } from "../e2e/support/followingOrders";
 import { median } from "./startup/figures";
 
 const RUNS = Number(process.env.VARNIK_BENCH_RUNS ?? 5);
@@ -133,9 +133,18 @@ async function sizedSteps(driver: WebDriver, token: string, bytes: number): Prom
     window.webkit.messageHandlers.varnik
       .postMessage({ cmd: "api_call", args: { method: "GET", path: "/bench/answer",
         query: { bytes: String(arguments[1]) }, body: null, token: arguments[0] } })
-      .then((text) => {
+      .then(async (text) => {
         const arrived = wall();
-        const items = JSON.parse(text).items.length;
+        // As the page's bridge reads a packed answer.
+        const unpack = async () => {
+          const binary = atob(text.slice(1));
+          const bytes = new Uint8Array(binary.length);
+          for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+          const json = new Response(bytes).body.pipeThrough(new DecompressionStream("deflate-raw"));
+          return new Response(json).json();
+        };
+        const parsed = text.startsWith("~") ? await unpack() : JSON.parse(text);
+        const items = parsed.items.length;
         window.__sizedSteps = { start, arrived, parsed: wall(), items };
       }, (error) => (window.__sizedSteps = { error: String(error) }));`,
     token,

@@ -12,7 +12,7 @@ import { plainToken } from "../e2e/support/pageHost";
 import { LOGS_DIR } from "../e2e/support/paths";
 import { screenshot, waitFor } from "../e2e/support/screen";
 import { quitQuietly, startAppLauncher } from "../e2e/support/webKitDriver";
-import { ORDERS, seedFollowing } from "./followingOrders";
+import { ORDERS, seedFollowing } from "../e2e/support/followingOrders";
 import { median } from "./startup/figures";
 
 const RUNS = Number(process.env.VARNIK_BENCH_RUNS ?? 5);

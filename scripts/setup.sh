@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake g++ make pkg-config git openssl ca-certificates
-  libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libbrotli-dev libsqlite3-dev
+  libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libbrotli-dev libsqlite3-dev zlib1g-dev
   libcpp-httplib-dev libsecret-1-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   clang libclang-rt-14-dev

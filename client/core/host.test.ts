@@ -1,3 +1,4 @@
+import { deflateRawSync } from "node:zlib";
 import { callHost, listenHost } from "./host";
 
 function installHandler(postMessage: (message: unknown) => Promise<string>) {
@@ -37,9 +38,22 @@ describe("callHost", () => {
     await expect(callHost("app_version")).resolves.toEqual(value);
   });
 
-  it("fails with an error that is not text when the host's reply is not JSON", async () => {
-    installHandler(async () => "{cut");
-    await expect(callHost("api_call", {})).rejects.toBeInstanceOf(SyntaxError);
+  it("yields a large answer the host sent packed", async () => {
+    const rows = Array.from({ length: 3000 }, (_, id) => ({ id, shipperName: "临沂鑫源商贸有限公司" }));
+    const packed = deflateRawSync(JSON.stringify({ items: rows })).toString("base64");
+    installHandler(async () => `~${packed}`);
+    await expect(callHost("api_call", {})).resolves.toEqual({ items: rows });
+  });
+
+  it.each([
+    ["not JSON", "{cut"],
+    ["packed text that is not base64", "~{cut"],
+    ["packed bytes that do not inflate", `~${btoa("not deflated")}`],
+    ["packed JSON cut short", `~${deflateRawSync('{"items":[1,2').toString("base64")}`],
+  ])("fails with an error that is not text when the host's reply is %s", async (_kind, text) => {
+    installHandler(async () => text);
+    const failure: unknown = await callHost("api_call", {}).catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(Error);
   });
 
   it("fails with a status-less text when there is no host", async () => {

@@ -24,7 +24,18 @@ export async function callHost(cmd: string, args: object = {}): Promise<unknown>
   // The host answers with JSON text: one string crosses into the page far
   // faster than a large object tree. Text that does not parse fails the call
   // with the parser's error, which callers treat as a failure without text.
-  return JSON.parse(text) as unknown;
+  return text.startsWith(PACKED) ? unpack(text) : (JSON.parse(text) as unknown);
+}
+
+// A large answer crosses packed: "~", then its JSON deflated (raw) in base64.
+const PACKED = "~";
+
+async function unpack(text: string): Promise<unknown> {
+  const binary = atob(text.slice(PACKED.length));
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  const json = new Response(bytes).body!.pipeThrough(new DecompressionStream("deflate-raw"));
+  return (await new Response(json).json()) as unknown;
 }
 
 /** Subscribes to one host event; the returned function unsubscribes. */

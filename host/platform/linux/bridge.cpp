@@ -5,6 +5,7 @@
 
 #include "core/app_description.h"
 #include "json_bounded.h"
+#include "packed_reply.h"
 #include "save_dialog.h"
 
 namespace varnik::linux_host {
@@ -33,14 +34,15 @@ class PageReplyPromise {
 
     // Every result reaches the page as its JSON text, which the page parses:
     // the engine carries one string to the page far faster than the object
-    // tree it would otherwise copy node by node between its processes.
+    // tree it would otherwise copy node by node between its processes. A
+    // large one crosses packed.
     void settle(const Answer& answer) {
         GObject* view = static_cast<GObject*>(g_weak_ref_get(&view_ref_));
         if (view == nullptr) {
             return;
         }
         if (answer.ok()) {
-            JSCValue* value = jsc_value_new_string(js_, answer.value().text.c_str());
+            JSCValue* value = jsc_value_new_string(js_, packed_for_page(answer.value().text).c_str());
             webkit_script_message_reply_return_value(reply_, value);
             g_object_unref(value);
         } else {

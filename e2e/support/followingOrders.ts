@@ -1,4 +1,5 @@
-// The demo store with one account following many orders, for the benchmarks.
+// The demo store with one account following many orders: answers far larger
+// than a day of the seed gives, for the benchmarks and the big-answer test.
 import { execFileSync } from "node:child_process";
 
 export const ORDERS = 2_000;
