@@ -37,6 +37,7 @@ it("shows every one of 2,000 following orders, rows intact", async () => {
   await waitFor(driver, By.css(`.order-cards[data-count="${ORDERS}"]`));
   const titles = await cardTitles(driver);
   expect(titles.length).toBeGreaterThan(0);
-  expect(titles.every((title) => title.includes("→") || title.length > 2)).toBe(true);
+  // A row that lost its fields would show the stand-ins for a missing place.
+  expect(titles.filter((title) => /出发地|目的地/.test(title))).toEqual([]);
   expect((await cardNumbers(driver)).some((line) => /^BENCH\d{5} · /.test(line))).toBe(true);
 });

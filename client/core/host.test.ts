@@ -39,7 +39,10 @@ describe("callHost", () => {
   });
 
   it("yields a large answer the host sent packed", async () => {
-    const rows = Array.from({ length: 3000 }, (_, id) => ({ id, shipperName: "临沂鑫源商贸有限公司" }));
+    const rows = Array.from({ length: 3000 }, (_, id) => ({
+      id,
+      shipperName: "临沂鑫源商贸有限公司",
+    }));
     const packed = deflateRawSync(JSON.stringify({ items: rows })).toString("base64");
     installHandler(async () => `~${packed}`);
     await expect(callHost("api_call", {})).resolves.toEqual({ items: rows });

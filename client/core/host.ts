@@ -22,8 +22,8 @@ export async function callHost(cmd: string, args: object = {}): Promise<unknown>
     throw error instanceof Error ? error.message : error;
   }
   // The host answers with JSON text: one string crosses into the page far
-  // faster than a large object tree. Text that does not parse fails the call
-  // with the parser's error, which callers treat as a failure without text.
+  // faster than a large object tree. Text that does not unpack or parse
+  // fails the call with an Error, which callers treat as a failure without text.
   return text.startsWith(PACKED) ? unpack(text) : (JSON.parse(text) as unknown);
 }
 

@@ -42,7 +42,8 @@ class PageReplyPromise {
             return;
         }
         if (answer.ok()) {
-            JSCValue* value = jsc_value_new_string(js_, packed_for_page(answer.value().text).c_str());
+            JSCValue* value =
+                jsc_value_new_string(js_, packed_for_page(answer.value().text).c_str());
             webkit_script_message_reply_return_value(reply_, value);
             g_object_unref(value);
         } else {

@@ -11,7 +11,7 @@ namespace varnik::linux_host {
 namespace {
 
 // Below this the packing and the page's inflating cost more than they save.
-constexpr std::size_t kPackFrom = 64 * 1024;
+constexpr std::size_t kPackFrom = std::size_t{64} * 1024;
 // Raw deflate, as the page's "deflate-raw" decompression reads it.
 constexpr int kRawWindowBits = -15;
 // The fastest level: answers are rows of repeated keys, which it already
