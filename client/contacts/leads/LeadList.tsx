@@ -1,14 +1,16 @@
-import { memo, useEffect, useRef } from "react";
+import { memo, useEffect, useRef, useState } from "react";
 import { EmptyText } from "../../core/ui/EmptyText";
 import { leadDisplayName, type Lead } from "./lead";
 import { emptyLeadListText, type LeadScope } from "./leadScope";
 import { leadRoute, leadRowDetail, leadTag } from "./leadTexts";
 import { rowKeys } from "../rowKeys";
+import { firstBatch, nextBatch, rowsToDraw } from "./leadRowsDrawn";
 import { ReclaimCountdownText } from "./ReclaimCountdownText";
 import type { SecondClock } from "./secondClock";
 
 type LeadListProps = {
   leads: Lead[];
+  channel: string;
   loading: boolean;
   searchPhone: string;
   scope: LeadScope;
@@ -61,6 +63,7 @@ const LeadRow = memo(function LeadRow({ lead, selected, focused, clock, onSelect
 
 export function LeadList({
   leads,
+  channel,
   loading,
   searchPhone,
   scope,
@@ -69,12 +72,37 @@ export function LeadList({
   clock,
   onSelect,
 }: LeadListProps) {
+  const listKey = `${channel}|${scope}|${searchPhone}`;
+  const [drawn, setDrawn] = useState(() => firstBatch(listKey));
+  // Another channel, scope or phone starts again from the first batch; a reload keeps the rows.
+  if (drawn.listKey !== listKey) setDrawn(firstBatch(listKey));
+  const count = rowsToDraw(
+    leads.length,
+    drawn,
+    leads.findIndex((lead) => lead.id === focusId),
+  );
+  const moreRef = useRef<HTMLLIElement>(null);
+
+  useEffect(() => {
+    const more = moreRef.current;
+    if (!more) return;
+    // The list scrolls in the pane around it; the next batch is drawn a screen before it shows.
+    const observer = new IntersectionObserver(
+      (entries) => {
+        if (entries.some((entry) => entry.isIntersecting)) setDrawn(nextBatch);
+      },
+      { root: more.parentElement?.parentElement, rootMargin: "0px 0px 800px 0px" },
+    );
+    observer.observe(more);
+    return () => observer.disconnect();
+  }, [count, leads.length]);
+
   if (leads.length === 0)
     return <EmptyText>{emptyLeadListText(loading, searchPhone, scope)}</EmptyText>;
   const keys = rowKeys(leads, (lead) => lead.id);
   return (
     <ul className="lead-list">
-      {leads.map((lead, index) => (
+      {leads.slice(0, count).map((lead, index) => (
         <LeadRow
           key={keys[index]}
           lead={lead}
@@ -84,6 +112,7 @@ export function LeadList({
           onSelect={onSelect}
         />
       ))}
+      {count < leads.length && <li ref={moreRef} className="lead-list-more" aria-hidden />}
     </ul>
   );
 }

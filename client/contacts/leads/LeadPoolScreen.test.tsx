@@ -261,3 +261,63 @@ describe("lead pool screen", () => {
     expect(screen.getByText("选择一条线索")).toBeInTheDocument();
   });
 });
+
+describe("a long channel", () => {
+  // Stands in for the engine's observer: the test says when the end of the drawn rows comes near.
+  const observers = new Set<(entries: { isIntersecting: boolean }[]) => void>();
+  class NearEndObserver {
+    constructor(private readonly callback: (entries: { isIntersecting: boolean }[]) => void) {}
+    observe() {
+      observers.add(this.callback);
+    }
+    disconnect() {
+      observers.delete(this.callback);
+    }
+  }
+  const scrollNearEnd = () =>
+    act(() => [...observers].forEach((callback) => callback([{ isIntersecting: true }])));
+  const drawnRows = () => within(screen.getByRole("list")).getAllByRole("button").length;
+  const many = (count: number, from = 1) => Array.from({ length: count }, (_, i) => lead(from + i));
+
+  beforeEach(() => vi.stubGlobal("IntersectionObserver", NearEndObserver));
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    observers.clear();
+  });
+
+  it("draws its rows in batches as the list nears their end, and starts again on another channel", async () => {
+    serve((query) => list(query.channel === "a1" ? many(150) : many(70, 1000)));
+    renderScreen();
+    await screen.findByText("货主1");
+    expect(drawnRows()).toBe(60);
+    scrollNearEnd();
+    expect(drawnRows()).toBe(120);
+    scrollNearEnd();
+    expect(drawnRows()).toBe(150);
+    expect(observers.size).toBe(0);
+
+    fireEvent.click(screen.getByRole("tab", { name: "老货主A" }));
+    await screen.findByText("货主1000");
+    expect(drawnRows()).toBe(60);
+  });
+
+  it("keeps the drawn rows through a reload and always draws the lead pointed at", async () => {
+    let claimed = false;
+    serve(() => list(many(150).map((l) => ({ ...l, canClaim: !claimed }))), {
+      "POST /leads/1/claim": () => {
+        claimed = true;
+        return {};
+      },
+    });
+    renderScreen({ ...DEFAULT_LEAD_START, focusId: 100 });
+    await waitFor(() => row("货主100"));
+    expect(drawnRows()).toBe(100);
+    scrollNearEnd();
+    expect(drawnRows()).toBe(120);
+    fireEvent.click(row("货主1"));
+    fireEvent.click(screen.getByRole("button", { name: "认领" }));
+    await waitFor(() => expect(queries()).toHaveLength(2));
+    await waitFor(() => expect(screen.queryByRole("button", { name: "认领" })).toBeNull());
+    expect(drawnRows()).toBe(120);
+  });
+});

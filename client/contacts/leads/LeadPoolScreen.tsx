@@ -55,6 +55,7 @@ export function LeadPoolScreen({ start, onBack }: LeadPoolScreenProps) {
         <div className="lead-list-pane">
           <LeadList
             leads={pool.leads}
+            channel={pool.channel}
             loading={pool.loading}
             searchPhone={pool.searchPhone}
             scope={pool.scope}
