@@ -45,13 +45,13 @@ std::string rows_of(std::size_t bytes) {
 
 TEST(PackedReply, SmallRepliesCrossAsTheyAre) {
     for (const std::string& text : {std::string(), std::string("null"), rows_of(1000),
-                                    std::string(std::size_t{1024} * 1024 - 1, ' ')}) {
+                                    std::string(std::size_t{2} * 1024 * 1024 - 1, ' ')}) {
         EXPECT_EQ(packed_for_page(text), text) << text.size();
     }
 }
 
 TEST(PackedReply, LargeRepliesCrossDeflatedAndComeBackWhole) {
-    for (std::size_t bytes : {std::size_t{1024} * 1024, std::size_t{3} * 1024 * 1024}) {
+    for (std::size_t bytes : {std::size_t{2} * 1024 * 1024, std::size_t{5} * 1024 * 1024}) {
         const std::string text = rows_of(bytes);
         const std::string packed = packed_for_page(text);
         ASSERT_EQ(packed.front(), '~') << bytes;

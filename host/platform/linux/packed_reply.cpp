@@ -10,10 +10,10 @@
 namespace varnik::linux_host {
 namespace {
 
-// Below about a megabyte the engine carries a string nearly as fast as the
-// page inflates it, and inflating would hold up the page instead of the host;
-// above it the engine's carrying grows faster than the size.
-constexpr std::size_t kPackFrom = std::size_t{1024} * 1024;
+// Up to about two megabytes the engine carries a string about as fast as the
+// page inflates it, and inflating holds up the page instead of the host;
+// beyond that the engine's carrying grows faster than the size.
+constexpr std::size_t kPackFrom = std::size_t{2} * 1024 * 1024;
 // Raw deflate, as the page's "deflate-raw" decompression reads it.
 constexpr int kRawWindowBits = -15;
 // The fastest level: answers are rows of repeated keys, which it already
