@@ -99,10 +99,12 @@ export function LeadList({
 
   if (leads.length === 0)
     return <EmptyText>{emptyLeadListText(loading, searchPhone, scope)}</EmptyText>;
-  const keys = rowKeys(leads, (lead) => lead.id);
+  // A row's key depends only on the rows before it, so the drawn rows alone give the same keys.
+  const shown = leads.slice(0, count);
+  const keys = rowKeys(shown, (lead) => lead.id);
   return (
     <ul className="lead-list">
-      {leads.slice(0, count).map((lead, index) => (
+      {shown.map((lead, index) => (
         <LeadRow
           key={keys[index]}
           lead={lead}

@@ -1,7 +1,7 @@
 // A long channel draws its first rows at once and the rest in batches as the list is scrolled
 // towards them: switching to a channel of hundreds of leads then costs one batch, not all rows.
 
-export const LEAD_ROW_BATCH = 60;
+const LEAD_ROW_BATCH = 60;
 
 /** The rows drawn so far of the list shown under `listKey` (its channel, scope and phone). */
 export type DrawnRows = { listKey: string; count: number };
