@@ -64,5 +64,7 @@ export default defineConfig({
     environment: "jsdom",
     globals: true,
     setupFiles: ["client/test-setup.ts"],
+    // Above the waits' own limit, so a screen that never shows fails with what it showed instead.
+    testTimeout: 15_000,
   },
 });

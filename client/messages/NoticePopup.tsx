@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 import { errorMessage } from "../core/apiError";
 import { useLatestLoad, useRecordAction } from "../core/screen/hooks";
+import { useLatest } from "../core/useLatest";
 import { Banner } from "../core/ui/Banner";
 import { Dialog } from "../core/ui/Dialog";
 import {
@@ -20,10 +21,7 @@ export function NoticePopup({ onDone }: NoticePopupProps) {
   const [error, setError] = useState("");
   const { start } = useLatestLoad();
   const action = useRecordAction("notices");
-  const doneRef = useRef(onDone);
-  useEffect(() => {
-    doneRef.current = onDone;
-  });
+  const doneRef = useLatest(onDone);
 
   useEffect(() => {
     void start(listUnseenAnnouncements, {
@@ -33,7 +31,7 @@ export function NoticePopup({ onDone }: NoticePopupProps) {
       },
       failed: () => doneRef.current(),
     });
-  }, [start]);
+  }, [start, doneRef]);
 
   const current = queue[0];
   if (!current) return null;

@@ -1,4 +1,5 @@
-import { useEffect, useRef } from "react";
+import { useEffect } from "react";
+import { useLatest } from "../../core/useLatest";
 
 export const IDLE_LOCK_MS = 300_000;
 
@@ -6,10 +7,7 @@ const ACTIVITY_EVENTS = ["mousemove", "mousedown", "keydown", "wheel", "touchsta
 
 /** While active, calls onIdle after IDLE_LOCK_MS without input; any input starts the wait over. */
 export function useIdleTimer(active: boolean, onIdle: () => void): void {
-  const idleRef = useRef(onIdle);
-  useEffect(() => {
-    idleRef.current = onIdle;
-  });
+  const idleRef = useLatest(onIdle);
 
   useEffect(() => {
     if (!active) return;
@@ -24,5 +22,5 @@ export function useIdleTimer(active: boolean, onIdle: () => void): void {
       window.clearTimeout(timer);
       for (const name of ACTIVITY_EVENTS) window.removeEventListener(name, restart, options);
     };
-  }, [active]);
+  }, [active, idleRef]);
 }

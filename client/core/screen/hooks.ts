@@ -1,5 +1,6 @@
 // Thin React hooks over the screen primitives: each lives and ends with its component.
-import { useLayoutEffect, useReducer, useRef, useState } from "react";
+import { useLayoutEffect, useReducer, useState } from "react";
+import { useLatest } from "../useLatest";
 import { LatestLoad, type LoadHandlers } from "./latestLoad";
 import { RecordAction, type ActionHandlers } from "./recordAction";
 import { ScreenScope } from "./screenScope";
@@ -47,10 +48,7 @@ export type Action = {
 /** Actions on the record the component shows now, named by `shownKey` (its id, or the view). */
 export function useRecordAction<K>(shownKey: K): Action {
   const scope = useScreenScope();
-  const keyRef = useRef(shownKey);
-  useLayoutEffect(() => {
-    keyRef.current = shownKey;
-  });
+  const keyRef = useLatest(shownKey);
   const [, changed] = useReducer((n: number) => n + 1, 0);
   const [action] = useState(() => new RecordAction<K>(scope, () => keyRef.current, changed));
   const [run] = useState(() => action.run.bind(action) as Action["run"]);

@@ -1,4 +1,5 @@
 import { useEffect, useRef, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
+import { useLatest } from "../useLatest";
 import { FOCUSABLE, LAYER_RANK } from "./modalLayer";
 import { useModalLayer } from "./useModalLayer";
 import "./ui.css";
@@ -26,10 +27,7 @@ function keepEnterFromSending(e: ReactKeyboardEvent<HTMLElement>) {
 
 /** A modal box on a dimmed backdrop; Escape, a press on the backdrop or "关闭" closes it. */
 export function Dialog({ title, onClose, children }: DialogProps) {
-  const closeRef = useRef(onClose);
-  useEffect(() => {
-    closeRef.current = onClose;
-  });
+  const closeRef = useLatest(onClose);
 
   const backdropRef = useRef<HTMLDivElement>(null);
   const boxRef = useRef<HTMLElement>(null);
@@ -50,7 +48,7 @@ export function Dialog({ title, onClose, children }: DialogProps) {
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, []);
+  }, [closeRef]);
 
   return (
     <div

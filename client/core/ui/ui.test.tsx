@@ -1,5 +1,6 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
+import { useLayoutEffect } from "react";
 import { Banner } from "./Banner";
 import { Dialog } from "./Dialog";
 import { StatTile } from "./StatTile";
@@ -27,6 +28,29 @@ describe("Dialog", () => {
     const onClose = renderDialog();
     act();
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  // A key that lands after the commit but before the passive effects (a loaded machine, a long
+  // render) must reach the handler of what is on the screen, not the one drawn before it.
+  it("closes with the handler of the screen shown when Escape lands right after a re-render", () => {
+    function EscapeAfterCommit({ round }: { round: number }) {
+      useLayoutEffect(() => {
+        if (round > 1) fireEvent.keyDown(window, { key: "Escape" });
+      }, [round]);
+      return null;
+    }
+    const closes: number[] = [];
+    const view = (round: number) => (
+      <>
+        <Dialog title={`公告 ${round}`} onClose={() => closes.push(round)}>
+          第 {round} 条
+        </Dialog>
+        <EscapeAfterCommit round={round} />
+      </>
+    );
+    const { rerender } = render(view(1));
+    rerender(view(2));
+    expect(closes).toEqual([2]);
   });
 
   it("stays open for presses and keys inside the box", () => {
