@@ -1,11 +1,16 @@
 // The follow-up card, the save-to-contacts dialog, the order entry dialog and the contact number
-// when answers come late or twice: each row presses a button, holds its call, moves on (or presses
-// again) and checks what lands.
+// when answers come late or twice.
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { saveSession } from "../core/session";
-import { apiCalls, makeSession } from "../core/testing/fakeHost";
+import { makeSession } from "../core/testing/fakeHost";
 import { heldAnswers, type HeldAnswers } from "../core/testing/heldAnswers";
 import { OrdersPage } from "./OrdersPage";
+import {
+  describeLateAnswers,
+  openOrder,
+  pressEither,
+  type LateAnswerRow,
+} from "./testing/lateAnswerRows";
 
 vi.mock("../core/host");
 
@@ -43,41 +48,14 @@ function serve(): HeldAnswers {
   });
 }
 
-const heading = () => screen.queryByRole("heading", { level: 2 })?.textContent ?? "";
 const detail = () => within(screen.getByRole("article", { name: "订单详情" }));
-
-async function openOrder(origin: string) {
-  fireEvent.click(await screen.findByText(`${origin} → 杭州`, { selector: "*:not(h2)" }));
-  await waitFor(() => expect(heading()).toBe(`${origin} → 杭州`));
-}
 
 async function openFollowingA() {
   fireEvent.click(screen.getByRole("tab", { name: "跟单中" }));
   await openOrder("济南");
 }
 
-/** Presses the button by its label, or by its busy label once it runs. */
-const pressEither = (label: string, busyLabel: string) =>
-  fireEvent.click(
-    screen.queryByRole("button", { name: label }) ??
-      screen.getByRole("button", { name: busyLabel }),
-  );
-
-type Row = {
-  /** Opens what the row acts on, on a freshly rendered page. */
-  open: () => Promise<void>;
-  call: string;
-  press: () => void;
-  busyLabel: string;
-  /** Moves to another record of the page, when the screen can be left while its call runs. */
-  moveOn?: () => Promise<void>;
-  doneText: string;
-  failText: string;
-  /** What the page re-reads after a success, whatever it shows by then. */
-  reread: string[];
-};
-
-const ROWS: [string, Row][] = [
+const ROWS: [string, LateAnswerRow][] = [
   [
     "follow-up",
     {
@@ -161,7 +139,7 @@ const ROWS: [string, Row][] = [
   ],
 ];
 
-async function start(row: Row) {
+async function start(row: LateAnswerRow) {
   const host = serve();
   await saveSession(makeSession());
   render(<OrdersPage session={makeSession()} focus={null} onFocusHandled={() => {}} />);
@@ -169,40 +147,7 @@ async function start(row: Row) {
   return host;
 }
 
-describe.each(ROWS)("%s with late answers", (_name, row) => {
-  it("sends once for two presses, with the pressed button disabled and relabelled", async () => {
-    const host = await start(row);
-    host.hold(row.call);
-    row.press();
-    const busy = await screen.findByRole("button", { name: row.busyLabel });
-    expect(busy).toBeDisabled();
-    row.press();
-    await host.release(row.call);
-    await waitFor(() => expect(screen.queryByRole("button", { name: row.busyLabel })).toBeNull());
-    expect(apiCalls().filter((c) => c === row.call)).toHaveLength(1);
-  });
-
-  const { moveOn } = row;
-  if (!moveOn) return;
-  it.each([
-    ["success", true],
-    ["failure", false],
-  ])("a %s after moving on lands nowhere; only the re-read runs", async (_case, succeeds) => {
-    const host = await start(row);
-    host.hold(row.call);
-    row.press();
-    await waitFor(() => expect(host.held()).toContain(row.call));
-    await moveOn();
-    const shown = heading();
-    const before = apiCalls().length;
-    if (succeeds) await host.release(row.call);
-    else await host.fail(row.call, { text: `409:${row.failText}` });
-    await waitFor(() => expect(apiCalls().slice(before)).toEqual(succeeds ? row.reread : []));
-    expect(heading()).toBe(shown);
-    expect(screen.queryByText(row.doneText)).not.toBeInTheDocument();
-    expect(screen.queryByText(row.failText)).not.toBeInTheDocument();
-  });
-});
+describeLateAnswers(ROWS, start);
 
 describe("contact number with late answers", () => {
   it.each([

@@ -1,10 +1,15 @@
-// The call-result and deal dialogs and the review detail when answers come late or twice: each
-// row presses a button, holds its call, moves on (or presses again) and checks what lands.
-import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+// The call-result and deal dialogs and the review detail when answers come late or twice.
+import { fireEvent, render, screen, within } from "@testing-library/react";
 import { saveSession } from "../core/session";
-import { apiCalls, makeSession } from "../core/testing/fakeHost";
+import { makeSession } from "../core/testing/fakeHost";
 import { heldAnswers, type HeldAnswers } from "../core/testing/heldAnswers";
 import { OrdersPage } from "./OrdersPage";
+import {
+  describeLateAnswers,
+  openOrder,
+  pressEither,
+  type LateAnswerRow,
+} from "./testing/lateAnswerRows";
 
 vi.mock("../core/host");
 
@@ -40,32 +45,11 @@ function serve(): HeldAnswers {
   });
 }
 
-const heading = () => screen.queryByRole("heading", { level: 2 })?.textContent ?? "";
-
-async function openOrder(origin: string) {
-  fireEvent.click(await screen.findByText(`${origin} → 杭州`, { selector: "*:not(h2)" }));
-  await waitFor(() => expect(heading()).toBe(`${origin} → 杭州`));
-}
-
-type Screen = {
-  /** Renders the page and opens what the row acts on; returns the call the press sends. */
-  open: () => Promise<void>;
-  call: string;
-  press: () => void;
-  busyLabel: string;
-  /** Moves to another record of the same page. */
-  moveOn: () => Promise<void>;
-  doneText: string;
-  failText: string;
-  /** What the page re-reads after a success, whatever it shows by then. */
-  reread: string[];
-};
-
 function detailButton(name: string) {
   return within(screen.getByRole("article", { name: "订单详情" })).getByRole("button", { name });
 }
 
-const SCREENS: [string, Screen][] = [
+const SCREENS: [string, LateAnswerRow][] = [
   [
     "call result",
     {
@@ -76,11 +60,7 @@ const SCREENS: [string, Screen][] = [
         await screen.findByText("记下这通电话的结果");
       },
       call: "POST /orders/7/follow-up",
-      press: () =>
-        fireEvent.click(
-          screen.queryByRole("button", { name: "已报价，待回复" }) ??
-            screen.getByRole("button", { name: "保存中…" }),
-        ),
+      press: () => pressEither("已报价，待回复", "保存中…"),
       busyLabel: "保存中…",
       moveOn: () => openOrder("青岛"),
       doneText: "已记下报价，2小时后再联系",
@@ -100,11 +80,7 @@ const SCREENS: [string, Screen][] = [
         fireEvent.change(await screen.findByLabelText("收款凭证"), { target: { files: [file] } });
       },
       call: "POST /orders/7/deal/submit",
-      press: () =>
-        fireEvent.click(
-          screen.queryByRole("button", { name: "提交" }) ??
-            screen.getByRole("button", { name: "提交中…" }),
-        ),
+      press: () => pressEither("提交", "提交中…"),
       busyLabel: "提交中…",
       moveOn: () => openOrder("青岛"),
       doneText: "",
@@ -120,11 +96,7 @@ const SCREENS: [string, Screen][] = [
         await screen.findByRole("heading", { level: 2, name: "审批 #3" });
       },
       call: "POST /reviews/3/approve",
-      press: () =>
-        fireEvent.click(
-          screen.queryByRole("button", { name: "通过" }) ??
-            screen.getByRole("button", { name: "提交中…" }),
-        ),
+      press: () => pressEither("通过", "提交中…"),
       busyLabel: "提交中…",
       moveOn: async () => {
         fireEvent.click(screen.getByText("审批 #4"));
@@ -137,7 +109,7 @@ const SCREENS: [string, Screen][] = [
   ],
 ];
 
-async function start(row: Screen) {
+async function start(row: LateAnswerRow) {
   const host = serve();
   await saveSession(makeSession());
   const reviews = row.call.startsWith("POST /reviews");
@@ -152,40 +124,4 @@ async function start(row: Screen) {
   return host;
 }
 
-describe.each(SCREENS)("%s with late answers", (_name, row) => {
-  it("sends once for two presses, with the pressed button disabled and relabelled", async () => {
-    const host = await start(row);
-    host.hold(row.call);
-    row.press();
-    const busy = await screen.findByRole("button", { name: row.busyLabel });
-    expect(busy).toBeDisabled();
-    row.press();
-    await host.release(row.call);
-    await waitFor(() => expect(screen.queryByRole("button", { name: row.busyLabel })).toBeNull());
-    expect(apiCalls().filter((c) => c === row.call)).toHaveLength(1);
-  });
-
-  it.each([
-    ["success", true],
-    ["failure", false],
-  ])("a %s after moving on lands nowhere; only the re-read runs", async (_case, succeeds) => {
-    const host = await start(row);
-    host.hold(row.call);
-    row.press();
-    await waitFor(() => expect(host.held()).toContain(row.call));
-    await row.moveOn();
-    const shown = heading();
-    const before = apiCalls().length;
-    if (succeeds) await host.release(row.call);
-    else await host.fail(row.call, { text: `409:${row.failText}` });
-    // The driver panel of the order now shown loads its own list, late on a busy machine.
-    const sentSince = () =>
-      apiCalls()
-        .slice(before)
-        .filter((call) => !call.endsWith("/driver-recommendations"));
-    await waitFor(() => expect(sentSince()).toEqual(succeeds ? row.reread : []));
-    expect(heading()).toBe(shown);
-    if (row.doneText) expect(screen.queryByText(row.doneText)).not.toBeInTheDocument();
-    expect(screen.queryByText(row.failText)).not.toBeInTheDocument();
-  });
-});
+describeLateAnswers(SCREENS, start);

@@ -1,6 +1,9 @@
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { useLayoutEffect, type ReactNode } from "react";
 import { callsOf, fakeHost } from "../../core/testing/fakeHost";
 import { AddressBookScreen } from "../addressBook/AddressBookScreen";
+import { readContact } from "../contact";
+import { ContactCard } from "./ContactCard";
 
 vi.mock("../../core/host");
 
@@ -206,6 +209,41 @@ describe("ContactCard", () => {
     expect(screen.getByText("明天再打")).toBeInTheDocument();
     await waitFor(() => expect(field("跟进").value).toBe(""));
     expect(posts("/contacts/follow-ups")[0]).toMatchObject({ content: "明天再打" });
+  });
+
+  it("keeps a follow-up typed as the card shows, and a new press on the row starts it again", async () => {
+    backend();
+    // Types in the commit that draws the card, before its passive effects: a loaded machine.
+    function TypeAfterCommit() {
+      useLayoutEffect(() => {
+        fireEvent.change(field("跟进"), { target: { value: "下午回电" } });
+      }, []);
+      return null;
+    }
+    const wang = readContact(WANG)!;
+    const card = (opened: number, typing: ReactNode) => (
+      <>
+        <ContactCard
+          selection={{ contact: wang, opened }}
+          tab="owner"
+          filterKey="owner"
+          isManager={false}
+          notice=""
+          report={{ clear: vi.fn(), notice: vi.fn(), error: vi.fn() }}
+          onListChanged={vi.fn()}
+          onClosed={vi.fn()}
+          openOrder={vi.fn()}
+        />
+        {typing}
+      </>
+    );
+    const { rerender } = render(card(1, <TypeAfterCommit />));
+    expect(field("跟进").value).toBe("下午回电");
+    await waitFor(() => expect(posts("/contacts/detail")).toHaveLength(1));
+    expect(field("跟进").value).toBe("下午回电");
+
+    rerender(card(2, null));
+    expect(field("跟进").value).toBe("");
   });
 
   it("opens a focus driver on the card while the list keeps showing shippers", async () => {

@@ -65,10 +65,16 @@ export function ContactCard({
   const action = useRecordAction(contact.id);
   const { busy, isRunning } = action;
 
-  useEffect(() => {
-    void open(selection.contact);
+  // A new press on the row opens the card again with nothing typed and no dialog. Compared while
+  // drawing, not in the effect: its first run would wipe text typed just as the card showed.
+  const [openedFor, setOpenedFor] = useState(selection);
+  if (openedFor !== selection) {
+    setOpenedFor(selection);
     setFollowUp("");
     setDialog(null);
+  }
+  useEffect(() => {
+    void open(selection.contact);
   }, [selection, open]);
 
   /**

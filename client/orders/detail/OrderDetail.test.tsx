@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { useLayoutEffect, type ReactNode } from "react";
 import { setClockForTests } from "../../core/clock";
 import { saveSession } from "../../core/session";
 import { callsOf, fakeHost, makeSession } from "../../core/testing/fakeHost";
@@ -139,6 +140,42 @@ describe("order detail", () => {
     fireEvent.keyDown(window, { key: "Escape" });
     expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
     expect(screen.getByPlaceholderText("写这次沟通的结果")).toHaveValue("货主说下午定");
+  });
+
+  it("keeps text typed as the card shows, and starts the drafts again for another contact", () => {
+    serve();
+    // Types in the commit that draws the card, before its passive effects: a loaded machine.
+    function TypeAfterCommit() {
+      useLayoutEffect(() => {
+        fireEvent.change(screen.getByPlaceholderText("写这次沟通的结果"), {
+          target: { value: "货主说下午定" },
+        });
+      }, []);
+      return null;
+    }
+    const detail = (o: Order, typing: ReactNode) => (
+      <>
+        <OrderDetail
+          order={o}
+          followUps={[]}
+          onAccept={vi.fn()}
+          onAccepted={vi.fn()}
+          onListChanged={vi.fn(async () => {})}
+          onChanged={vi.fn(async () => {})}
+          onNotice={vi.fn()}
+        />
+        {typing}
+      </>
+    );
+    const { rerender } = render(detail(order({ staffNote: "老客户" }), <TypeAfterCommit />));
+    expect(screen.getByPlaceholderText("写这次沟通的结果")).toHaveValue("货主说下午定");
+
+    rerender(detail(order({ staffNote: "老客户" }), null));
+    expect(screen.getByPlaceholderText("写这次沟通的结果")).toHaveValue("货主说下午定");
+
+    rerender(detail(order({ staffNote: "改走高速", contactName: "李经理" }), null));
+    expect(screen.getByPlaceholderText("写这次沟通的结果")).toHaveValue("");
+    expect(screen.getByPlaceholderText("只给自己看的备注")).toHaveValue("改走高速");
   });
 
   it("submits a deal only with a receipt, and keeps the file after a failure", async () => {

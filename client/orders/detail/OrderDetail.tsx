@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { apiRequest } from "../../core/api";
 import { errorMessage } from "../../core/apiError";
 import { useRecordAction } from "../../core/screen/hooks";
@@ -64,12 +64,24 @@ export function OrderDetail(props: OrderDetailProps) {
   const orderAction = useRecordAction(order.id);
   const busy = orderAction.busy;
 
-  const { id, phoneVisible, contactPhone, contactDialToken, contactName, shipperName, staffNote } =
+  // Another contact or note on a re-read starts the drafts again. Compared while drawing, not in an
+  // effect: the effect of the card's first commit would wipe text typed just as it showed.
+  const { phoneVisible, contactPhone, contactDialToken, contactName, shipperName, staffNote } =
     order;
-  useEffect(() => {
+  const draftBasis = JSON.stringify([
+    phoneVisible,
+    contactPhone,
+    contactDialToken,
+    contactName,
+    shipperName,
+    staffNote,
+  ]);
+  const [draftsFor, setDraftsFor] = useState(draftBasis);
+  if (draftsFor !== draftBasis) {
+    setDraftsFor(draftBasis);
     setFollowText("");
     setNoteText(staffNote);
-  }, [id, phoneVisible, contactPhone, contactDialToken, contactName, shipperName, staffNote]);
+  }
 
   /** Runs one request; `done` follows its success. */
   function run(label: string, request: ActionRequest, done?: () => void) {
