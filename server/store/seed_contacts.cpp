@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "seed.h"
 #include "seed_random.h"
 #include "shanghai_time.h"
@@ -66,11 +68,15 @@ void seed_contacts(Database& db, std::int64_t now) {
         "review_note, created_at) VALUES (?,?,?, 'rejected', '新号码与货主身份不符', ?)",
         {(*second)["id"].get<std::int64_t>(), (*second)["phone"].get<std::string>(), pick.mobile(),
          now - std::int64_t{2} * 86400});
+    // Later today in Shanghai, never tomorrow: the workbench lists it among today's contact
+    // to-dos whatever the hour the demo starts.
+    const std::int64_t last_minute_today = shanghai_day_start(now) + 86400 - 60;
+    const std::int64_t booked_at = std::min(now + std::int64_t{2} * 3600, last_minute_today);
     db.run(
         "INSERT INTO contact_appointments (contact_id, purpose, scheduled_at, created_at) "
         "VALUES (?, 'ship', ?, ?)",
-        {(*first)["id"].get<std::int64_t>(),
-         shanghai_date_time(now + std::int64_t{2} * 3600).substr(0, 16), now - 86400});
+        {(*first)["id"].get<std::int64_t>(), shanghai_date_time(booked_at).substr(0, 16),
+         now - 86400});
 
     // The manager keeps a short book of their own, so the "mine" scope is not empty.
     const char* const manager_owners[] = {"邵建华", "毛丽萍", "贺永军", "邱海鹰"};

@@ -101,6 +101,22 @@ TEST_F(SeededStore, PendingDeadlinesAreRelativeToTheStartTime) {
               0);
 }
 
+// The demo's contact to-do is an appointment on the Shanghai day the demo starts, at any hour.
+TEST(SeededAppointment, FallsOnTheShanghaiDayOfTheStart) {
+    constexpr std::int64_t kMidnight = 1797350400;
+    for (const std::int64_t start :
+         {kMidnight + 9 * 3600, kMidnight + 22 * 3600 + 40 * 60, kMidnight + 86400 - 20}) {
+        store::Database db{":memory:"};
+        store::create_schema(db);
+        store::seed_demo_data(db, start);
+        const auto booked = db.row("SELECT scheduled_at FROM contact_appointments LIMIT 1");
+        ASSERT_TRUE(booked.has_value());
+        EXPECT_EQ((*booked)["scheduled_at"].get<std::string>().substr(0, 10),
+                  store::shanghai_date_time(start).substr(0, 10))
+            << store::shanghai_date_time(start);
+    }
+}
+
 TEST(Database, BindsValuesSoQuotesStayData) {
     store::Database db(":memory:");
     db.run("CREATE TABLE t (v TEXT)");
