@@ -104,8 +104,10 @@ TEST_F(SeededStore, PendingDeadlinesAreRelativeToTheStartTime) {
 // The demo's contact to-do is an appointment on the Shanghai day the demo starts, at any hour.
 TEST(SeededAppointment, FallsOnTheShanghaiDayOfTheStart) {
     constexpr std::int64_t kMidnight = 1797350400;
-    for (const std::int64_t start :
-         {kMidnight + 9 * 3600, kMidnight + 22 * 3600 + 40 * 60, kMidnight + 86400 - 20}) {
+    constexpr std::int64_t kMinute = 60;
+    constexpr std::int64_t kHour = 60 * kMinute;
+    for (const std::int64_t start : {kMidnight + 9 * kHour, kMidnight + 22 * kHour + 40 * kMinute,
+                                     kMidnight + 24 * kHour - 20}) {
         store::Database db{":memory:"};
         store::create_schema(db);
         store::seed_demo_data(db, start);
