@@ -38,10 +38,8 @@ function serve(fail: Record<string, string> = {}) {
   });
 }
 
-function renderDetail(o: Order) {
-  const onChanged = vi.fn(async () => {});
-  const onNotice = vi.fn();
-  render(
+function detailOf(o: Order, onChanged = vi.fn(async () => {}), onNotice = vi.fn()) {
+  return (
     <OrderDetail
       order={o}
       followUps={[]}
@@ -50,8 +48,14 @@ function renderDetail(o: Order) {
       onListChanged={vi.fn(async () => {})}
       onChanged={onChanged}
       onNotice={onNotice}
-    />,
+    />
   );
+}
+
+function renderDetail(o: Order) {
+  const onChanged = vi.fn(async () => {});
+  const onNotice = vi.fn();
+  render(detailOf(o, onChanged, onNotice));
   return { onChanged, onNotice };
 }
 
@@ -155,15 +159,7 @@ describe("order detail", () => {
     }
     const detail = (o: Order, typing: ReactNode) => (
       <>
-        <OrderDetail
-          order={o}
-          followUps={[]}
-          onAccept={vi.fn()}
-          onAccepted={vi.fn()}
-          onListChanged={vi.fn(async () => {})}
-          onChanged={vi.fn(async () => {})}
-          onNotice={vi.fn()}
-        />
+        {detailOf(o)}
         {typing}
       </>
     );
